@@ -1,0 +1,31 @@
+# The two everyday commands: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: play test build deps asan bench format clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+play: build
+	build/lumidor
+
+test: build
+	ctest --preset release -j $(JOBS)
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	build/release/bench/lumidor_bench
+
+format:
+	find app src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

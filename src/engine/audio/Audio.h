@@ -1,0 +1,93 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Trace;
+
+/// A channel number handed out by play; 0 is never a channel (the game's "empty field").
+using Channel = int;
+
+/// One request made to the audio service, as the sound log and the trace record it.
+struct AudioCall {
+  std::string op;    ///< "load", "play", "stop", "pause", "resume", "volume"
+  std::string file;  ///< load/play
+  Channel channel = 0;
+  int loops = 0;  ///< play: 0 once, -1 forever
+  float volume = 0;
+  bool master = false;  ///< volume: the overall volume rather than one channel's
+  bool stream = false;  ///< load
+};
+
+/// What actually makes noise. Channels are 1-based here too.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  /// Returns a handle > 0, or 0 when the file cannot be loaded.
+  virtual int load(const std::filesystem::path& file, bool stream) = 0;
+  /// Returns the channel, or 0 when nothing plays.
+  virtual Channel play(int sound, int loops) = 0;
+  virtual void stop(Channel ch) = 0;
+  virtual void pause(Channel ch) = 0;
+  virtual void resume(Channel ch) = 0;
+  virtual void setVolume(Channel ch, float volume) = 0;
+  virtual void setMasterVolume(float volume) = 0;
+  virtual bool isPlaying(Channel ch) const = 0;
+};
+
+/// SDL_mixer: every sound is a chunk played on a channel (so two copies of a theme overlap).
+/// Returns null when no audio device opens.
+std::unique_ptr<AudioBackend> makeMixerBackend(std::function<void(const std::string&)> log);
+/// Plays nothing; hands out channels 1, 2, 3, ... and remembers their state.
+std::unique_ptr<AudioBackend> makeSilentBackend();
+
+/// The game's audio service. Loads files by the game's names ("sounds/jump.ogg") from the
+/// asset folder (cached), forwards to the backend, and records every call in `log()` and in
+/// the trace. A missing file logs once and plays nothing.
+class Audio {
+ public:
+  Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetRoot, Trace& trace,
+        std::function<void(const std::string&)> log);
+  ~Audio();
+
+  /// Returns a sound handle (> 0) or 0.
+  int loadSound(const std::string& file);
+  int loadStream(const std::string& file);
+  /// loops: 0 plays once, -1 forever. Returns the channel, 0 when nothing plays.
+  Channel play(int sound, int loops = 0);
+  void stop(Channel ch);
+  void pause(Channel ch);
+  void resume(Channel ch);
+  /// Sets one channel's volume (ch > 0) or the overall volume (ch == 0). 0..1.
+  void setVolume(float volume, Channel ch = 0);
+  float masterVolume() const { return master_; }
+  float volume(Channel ch) const;
+  bool isPlaying(Channel ch) const;
+
+  const std::vector<AudioCall>& log() const { return log_; }
+  void clearLog() { log_.clear(); }
+
+ private:
+  int load(const std::string& file, bool stream);
+  void record(const AudioCall& call);
+
+  std::unique_ptr<AudioBackend> backend_;
+  std::filesystem::path root_;
+  Trace& trace_;
+  std::function<void(const std::string&)> logLine_;
+  std::map<std::string, int, std::less<>> loaded_;
+  std::map<std::string, bool, std::less<>> missingLogged_;
+  std::map<int, std::string> names_;
+  std::map<Channel, float> volumes_;
+  std::vector<AudioCall> log_;
+  float master_ = 1.0f;
+};
+
+}  // namespace eng

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/Geometry.h"
+
+namespace eng {
+
+class Group;
+class Body;
+class RenderContext;
+class Stage;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+const char* toString(TouchPhase phase);
+
+/// One touch event in content points. `target` is the object the event is delivered to
+/// (null for global listeners).
+struct TouchEvent {
+  TouchPhase phase = TouchPhase::Began;
+  float x = 0, y = 0;            ///< where the finger is now
+  float xStart = 0, yStart = 0;  ///< where this touch began
+  int id = 0;                    ///< stable for one finger from Began to Ended/Cancelled
+  class DisplayObject* target = nullptr;
+};
+
+/// Returns true when the touch is handled; an unhandled touch goes on to the objects below
+/// and then to the global touch listeners.
+using TouchListener = std::function<bool(const TouchEvent&)>;
+
+/// The properties a tween can drive.
+enum class Prop { X, Y, Rotation, XScale, YScale, Alpha };
+
+/// Base of everything in the display list. Owned by its parent Group (through shared_ptr; the
+/// parent holds the only owning pointer). Anything else holds a Ref (weak_ptr) and checks it.
+///
+/// Position is the object's centre in its parent's coordinates. Writing x, y or rotation of an
+/// object with a body moves the body at once (static bodies included).
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject(float width, float height);
+  virtual ~DisplayObject();
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  float x() const { return x_; }
+  float y() const { return y_; }
+  void setX(float x);
+  void setY(float y);
+  void setPosition(float x, float y);
+  /// Degrees, clockwise on screen.
+  float rotation() const { return rotation_; }
+  void setRotation(float degrees);
+  float xScale() const { return xScale_; }
+  float yScale() const { return yScale_; }
+  void setXScale(float s) { xScale_ = s; }
+  void setYScale(float s) { yScale_ = s; }
+  void setScale(float sx, float sy) { xScale_ = sx; yScale_ = sy; }
+  float alpha() const { return alpha_; }
+  void setAlpha(float a);
+  bool isVisible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+
+  /// Unscaled size in points as created (a group: its children's extent).
+  virtual float width() const { return width_; }
+  virtual float height() const { return height_; }
+
+  float get(Prop p) const;
+  void set(Prop p, float v);
+
+  /// The game's tag, compared by collision listeners.
+  std::string myName;
+
+  Group* parent() const { return parent_; }
+  /// Removes this object (and its body, and its children) from its parent. Inside any engine
+  /// callback the removal is deferred until that callback returns, so a listener may remove
+  /// the object it was handed.
+  void removeSelf();
+  bool isRemoved() const { return removed_; }
+
+  /// Transform from local to content coordinates, through every parent.
+  Affine contentTransform() const;
+  /// Local transform (position, rotation, scale) within the parent.
+  Affine localTransform() const;
+  /// The axis-aligned box as drawn on screen, in content coordinates.
+  Bounds contentBounds() const;
+  /// True when the content point lies inside the object's drawn shape (its local box).
+  virtual bool hitTest(float contentX, float contentY) const;
+
+  void setTouchListener(TouchListener listener) { touchListener_ = std::move(listener); }
+  bool hasTouchListener() const { return static_cast<bool>(touchListener_); }
+  bool dispatchTouch(const TouchEvent& e);
+
+  /// Physics body, or null. Created through PhysicsWorld::addBody.
+  Body* body() const { return body_.get(); }
+  void attachBody(std::unique_ptr<Body> body);
+  void destroyBody();
+
+  /// Draws this object with the parent's transform and alpha. Not called when invisible.
+  virtual void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const = 0;
+
+ protected:
+  friend class Group;
+  float width_ = 0, height_ = 0;
+
+ private:
+  void syncBody();
+
+  float x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, alpha_ = 1;
+  bool visible_ = true;
+  bool removed_ = false;
+  Group* parent_ = nullptr;
+  TouchListener touchListener_;
+  std::unique_ptr<Body> body_;
+};
+
+/// A non-owning reference that can tell when its object is gone.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T& obj)  // NOLINT(google-explicit-constructor): a Ref is made from any live object
+      : ptr_(std::static_pointer_cast<T>(obj.shared_from_this())) {}
+  Ref(T* obj) {  // NOLINT(google-explicit-constructor)
+    if (obj) ptr_ = std::static_pointer_cast<T>(obj->shared_from_this());
+  }
+  /// The object, or null when it has been destroyed or removed.
+  T* get() const {
+    auto p = ptr_.lock();
+    return (p && !p->isRemoved()) ? p.get() : nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { ptr_.reset(); }
+
+ private:
+  std::weak_ptr<T> ptr_;
+};
+
+}  // namespace eng

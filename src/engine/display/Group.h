@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+
+namespace eng {
+
+/// A display object that owns an ordered list of children, drawn first to last (the last is
+/// on top). Children are placed in the group's coordinates.
+class Group : public DisplayObject {
+ public:
+  Group() : DisplayObject(0, 0) {}
+  ~Group() override;
+
+  /// Constructs a child in place at the top (or at `index`, 0 = bottom) and returns it.
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    auto child = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *child;
+    insert(std::move(child));
+    return ref;
+  }
+  /// Inserts an object, taking it from its current parent if it has one. index < 0: on top.
+  void insert(std::shared_ptr<DisplayObject> child, int index = -1);
+  /// Moves an object that lives elsewhere into this group (on top, or at index).
+  void insert(DisplayObject& child, int index = -1);
+
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  DisplayObject& child(int index) const { return *children_.at(static_cast<size_t>(index)); }
+  int indexOf(const DisplayObject& child) const;
+  void toFront(DisplayObject& child);
+  void toBack(DisplayObject& child);
+  /// Removes a child now (its body and descendants with it). Prefer DisplayObject::removeSelf.
+  void removeNow(DisplayObject& child);
+  void removeAll();
+
+  float width() const override;
+  float height() const override;
+  bool hitTest(float, float) const override { return false; }
+  void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const override;
+
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+ private:
+  Bounds childExtent() const;
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+};
+
+/// Deferral of removals: while a callback scope is open, removeSelf only queues the object.
+/// The engine opens a scope around every listener, timer and tween callback and flushes the
+/// queue when the outermost scope closes.
+class RemovalQueue {
+ public:
+  static void open();
+  static void close();  ///< flushes when the outermost scope closes
+  static bool deferring();
+  static void push(DisplayObject& obj);
+  static void flush();
+};
+
+/// Opens a RemovalQueue scope for the lifetime of the guard.
+struct CallbackScope {
+  CallbackScope() { RemovalQueue::open(); }
+  ~CallbackScope() { RemovalQueue::close(); }
+  CallbackScope(const CallbackScope&) = delete;
+  CallbackScope& operator=(const CallbackScope&) = delete;
+};
+
+}  // namespace eng

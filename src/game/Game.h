@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/App.h"
+#include "game/SceneRecord.h"
+#include "game/config.h"
+
+namespace lumidor {
+
+class Controle;
+class DisplayInfo;
+class Wall;
+class Alert;
+class Score2;
+class Sound;
+class Collision;
+class ScoreGoogle;
+class transitionManager;
+class timerManager;
+
+/// The game's context: the run's globals and service modules, built by boot and handed by
+/// reference to every scene. Nothing of the game is global; a test builds a fresh one.
+class Game {
+ public:
+  explicit Game(eng::Engine& engine);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  eng::Engine& engine;
+
+  // Globals set at boot.
+  float _W = 480;
+  float _H = 320;
+  eng::Banner& ads;
+  std::string appID;
+  std::string provider;
+  std::unique_ptr<transitionManager> tm;
+  timerManager* timerStash = nullptr;  ///< bound to the timerManager module at boot
+  std::shared_ptr<SceneRecord> params;
+
+  // Service modules, in boot's load order.
+  std::unique_ptr<Controle> controle;
+  std::unique_ptr<DisplayInfo> displayInfo;
+  std::unique_ptr<Wall> wall;
+  std::unique_ptr<Alert> alert;
+  std::unique_ptr<Score2> score2;
+  std::unique_ptr<Sound> sound;
+  std::unique_ptr<Collision> collision;
+  std::unique_ptr<ScoreGoogle> scoreGoogle;
+  std::unique_ptr<timerManager> timerManagerModule;
+
+  /// Change of scene with a record (shared: a level's record outlives it), or by name alone.
+  void gotoScene(const std::string& name, std::shared_ptr<SceneRecord> record,
+                 eng::SceneEffect effect = eng::SceneEffect::None);
+  void gotoScene(const std::string& name);
+  /// The record handed to the scene being created (null when none). Valid during create.
+  std::shared_ptr<SceneRecord> receivedRecord() const { return incoming_; }
+
+  void log(const std::string& text) { engine.log(text); }
+
+ private:
+  std::shared_ptr<SceneRecord> pending_;
+  std::shared_ptr<SceneRecord> incoming_;
+};
+
+/// Runs the boot sequence: builds the services in order, makes sure the saved tables exist,
+/// registers every scene and changes to "splash" with `params` (or, for tests and the
+/// --scene flag, to `firstScene` by name alone).
+void boot(Game& game, const std::string& firstScene = "splash");
+
+}  // namespace lumidor

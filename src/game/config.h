@@ -1,0 +1,16 @@
+#pragma once
+
+// Settings of the build: identifiers and link targets live here and nowhere else.
+namespace lumidor::config {
+
+inline constexpr const char* kGameName = "Lumidor";
+inline constexpr const char* kAdProvider = "admob";
+inline constexpr const char* kAdUnitId = "lumidor-house-banner";
+inline constexpr bool kBannersEnabled = true;
+inline constexpr const char* kLeaderboardProvider = "google";
+inline constexpr const char* kLeaderboardId = "lumidor.world1.score";
+inline constexpr const char* kSocialPageUrl = "https://lumidor.example.org/community";
+inline constexpr const char* kVideoUrl = "https://lumidor.example.org/trailer";
+inline constexpr const char* kStorePageUrl = "https://lumidor.example.org/get";
+
+}  // namespace lumidor::config
