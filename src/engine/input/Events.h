@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,11 +11,14 @@
 
 namespace eng {
 
+/// Identifies a global listener; stays harmless after removal. 0 is never a listener.
 using ListenerId = std::uint64_t;
 
 enum class KeyPhase { Down, Up };
+const char* toString(KeyPhase phase);
 
-/// A key event by name: "back" (Escape/Backspace, gamepad B/Start) and the engine's own names.
+/// A key event by name: "back" (Escape/Backspace, gamepad B/Start), "left", "right", "up",
+/// "down", "enter" (Return/Enter, gamepad A), "space" and any other key's lower-case name.
 struct KeyEvent {
   std::string keyName;
   KeyPhase phase = KeyPhase::Down;
@@ -23,21 +27,33 @@ struct KeyEvent {
 /// Returns true when the key is handled.
 using KeyListener = std::function<bool(const KeyEvent&)>;
 using FrameListener = std::function<void()>;
+/// Returns true when the touch is handled. Global listeners get TouchEvent::target null.
 using GlobalTouchListener = std::function<bool(const TouchEvent&)>;
+using CollisionListener = std::function<void(const CollisionEvent&)>;
 
-/// The global event source: enterFrame, touch, key and collision listeners. Listeners added
-/// or removed during a dispatch take effect safely (an added one waits for the next event; a
-/// removed one is not called again). Every listener remembers the scene epoch it was added in;
-/// once a change of scene is asked for, listeners of the outgoing epoch receive nothing more.
+/// The global event source: enterFrame, touch, key and collision listeners.
+///
+/// Every listener of a kind is called, in the order added, whatever the others return; the
+/// dispatch reports whether any of them handled the event. Each call runs inside a
+/// CallbackScope. Listeners added or removed during a dispatch take effect safely: an added
+/// one waits for the next event, a removed one is not called again (removeAll included).
+///
+/// Scene epochs: every listener remembers the epoch current when it was added (0 before the
+/// first scene: listeners of the run itself). When a change of scene is asked for, the scene
+/// manager mutes its current epoch: from then on, listeners of epochs 1..muted receive
+/// nothing, until the change is made and the scene manager unmutes (muteThrough(0)). Epoch 0
+/// listeners are never muted.
 class Events {
  public:
   ListenerId addEnterFrame(FrameListener fn);
   ListenerId addTouch(GlobalTouchListener fn);
   ListenerId addKey(KeyListener fn);
-  ListenerId addCollision(std::function<void(const CollisionEvent&)> fn);
+  ListenerId addCollision(CollisionListener fn);
+  /// Unknown or already removed ids are ignored.
   void remove(ListenerId id);
   /// Drops every global listener at once.
   void removeAll();
+  /// Live listeners (of every kind).
   std::size_t count() const;
 
   void dispatchEnterFrame();
@@ -46,28 +62,34 @@ class Events {
   bool dispatchKey(const KeyEvent& e);
   void dispatchCollision(const CollisionEvent& e);
 
-  /// Set by the scene manager.
+  /// Set by the scene manager: the epoch new listeners get.
   void setEpoch(std::uint64_t epoch) { epoch_ = epoch; }
-  /// Listeners of epochs <= this one are muted (a change of scene is pending).
+  std::uint64_t epoch() const { return epoch_; }
+  /// Mutes listeners of epochs 1..`epoch` (a change of scene is pending); 0 unmutes.
   void muteThrough(std::uint64_t epoch) { mutedThrough_ = epoch; }
+  std::uint64_t mutedThrough() const { return mutedThrough_; }
 
  private:
   enum class Kind { Frame, Touch, Key, Collision };
   struct Listener {
-    ListenerId id;
-    Kind kind;
-    std::uint64_t epoch;
+    ListenerId id = 0;
+    Kind kind = Kind::Frame;
+    std::uint64_t epoch = 0;
     bool removed = false;
     FrameListener frame;
     GlobalTouchListener touch;
     KeyListener key;
-    std::function<void(const CollisionEvent&)> collision;
+    CollisionListener collision;
   };
   template <class Call>
   bool dispatch(Kind kind, Call&& call);
   ListenerId push(Listener l);
+  bool muted(const Listener& l) const {
+    return mutedThrough_ != 0 && l.epoch != 0 && l.epoch <= mutedThrough_;
+  }
 
-  std::vector<Listener> listeners_;
+  std::vector<Listener> listeners_;  // in order added; never resized during a dispatch
+  std::vector<Listener> added_;      // added during a dispatch, merged after it
   ListenerId nextId_ = 1;
   std::uint64_t epoch_ = 0;
   std::uint64_t mutedThrough_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
-#include <map>
-#include <optional>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/input/Events.h"
@@ -23,21 +23,49 @@ struct InputEvent {
   int dx = 0, dy = 0;  ///< FocusMove direction
 };
 
-/// Turns raw input into the game's events.
+/// Turns raw input into the game's events. Everything is queued and delivered, in order, at
+/// frame step 1 (an input queued while delivering waits for the next frame).
 ///
-/// Named controls: a scene binds its on-screen buttons by name ("left", "right", "jump"). The
-/// keyboard, the gamepad and replays press and release a named control as a finger would: a
-/// touch began at the control's centre, then ended there, with a touch id of its own, through
-/// the normal hit test (so nothing a finger could not do happens).
+/// Touches: while `Stage::modal` is set only its subtree is hit-tested and nothing else (not
+/// even the global listeners) gets the touch. Otherwise the system layer, the overlay and the
+/// scene group are hit-tested in that order; the touch goes to the topmost object with a touch
+/// listener under the point, and while the listeners say "not handled" on to the next one
+/// below, and finally to the global touch listeners. There is no implicit capture: "moved" and
+/// "ended" go to whatever is under the finger then. Once a change of scene is pending, the
+/// scene group and overlay take no touches.
 ///
-/// Focus navigation: when the scene binds no control named "left"/"right", arrows move a visible
-/// focus between the scene's touchable objects and Enter presses the focused one.
+/// Named controls: a scene binds its on-screen buttons by name ("left", "right", "jump").
+/// Pressing a control is a touch began at the centre of its content bounds with a touch id of
+/// its own; releasing it is a touch ended at the same point with the same id. They go through
+/// the normal delivery, so a covered control behaves as it would under a finger. Pressing a
+/// pressed control or releasing a released one does nothing.
+///
+/// Keys queued by name (replays; the window maps its own arrows and gamepad to controls and
+/// focus moves before they get here) go to the global key listeners first. A key nobody
+/// handled then gets its default:
+///   "left", "right": press/release the control of that name if bound, else (down) move the
+///                    focus that way;
+///   "up", "space":   press/release "jump" if bound, else (down) "up" moves the focus up and
+///                    "space" presses the focused object;
+///   "down":          (down) move the focus down;
+///   "enter":         (down) press the focused object;
+/// and finally `unhandledKey`, if set (the platform's own action, such as quitting on "back").
+///
+/// Focus navigation: the focus moves between the visible objects with a touch listener in the
+/// system layer, overlay and scene group (only the modal subtree while one is set). A move
+/// goes to the nearest object whose content-bounds centre lies in that direction; the first
+/// move picks the top-left-most. Pressing the focus taps it (began then ended at its centre).
 class Input {
  public:
-  Input(Stage& stage, Events& events) : stage_(stage), events_(events) {}
+  Input(Stage& stage, Events& events);
 
+  /// Binds `name` to `obj` (a later bind of the same name replaces it). Holds a Ref: a removed
+  /// control is simply not there.
   void bindControl(const std::string& name, DisplayObject& obj);
+  /// Drops every control binding, press state and the focus (the scene manager calls it at a
+  /// change of scene).
   void unbindAll();
+  /// Bound and its object alive.
   bool hasControl(const std::string& name) const;
 
   void queueTouch(TouchPhase phase, float x, float y, int id);
@@ -49,23 +77,53 @@ class Input {
 
   /// Frame step 1: delivers everything queued, in order.
   void deliver();
+  std::size_t queued() const { return queue_.size(); }
 
-  /// The object the focus is on, or null.
+  /// The object the focus is on, or null (the renderer draws the highlight).
   DisplayObject* focused() const { return focus_.get(); }
 
+  /// Called for a key that no listener handled, after its default action.
+  std::function<void(const KeyEvent&)> unhandledKey;
+
+  /// Touch ids from here up are the engine's own (controls, focus taps).
+  static constexpr int kSyntheticIdBase = 1000;
+
  private:
-  void deliverTouch(const TouchEvent& e);
-  void deliverControl(const std::string& name, TouchPhase phase);
+  struct Control {
+    std::string name;
+    Ref<DisplayObject> object;
+    bool pressed = false;
+    int touchId = 0;
+    float x = 0, y = 0;  // where the press went, so the release goes there too
+  };
+  struct TouchStart {
+    int id;
+    float x, y;
+  };
+
+  void deliverTouch(TouchPhase phase, float x, float y, int id);
+  void deliverKey(const KeyEvent& e);
+  void deliverControl(const std::string& name, bool press);
   void deliverFocusMove(int dx, int dy);
+  void deliverFocusPress();
+  /// Hit-tests `layer` and offers the touch to what is under it, topmost first; true when
+  /// handled. In a scene layer the offer stops once a change of scene is asked for.
+  bool offer(DisplayObject& layer, const TouchEvent& e, bool sceneLayer);
+  void collectFocusable(DisplayObject& obj, std::vector<DisplayObject*>& out) const;
+  Control* findControl(const std::string& name);
+  const Control* findControl(const std::string& name) const;
+  int nextSyntheticId();
 
   Stage& stage_;
   Events& events_;
-  std::deque<InputEvent> queue_;
-  std::map<std::string, Ref<DisplayObject>> controls_;
-  std::map<std::string, int> pressedIds_;
-  std::map<int, Ref<DisplayObject>> captured_;
+  std::vector<InputEvent> queue_;
+  std::vector<InputEvent> delivering_;
+  std::vector<Control> controls_;
+  std::vector<TouchStart> touchStarts_;
+  std::vector<DisplayObject*> hits_;       // scratch, reused
+  std::vector<Ref<DisplayObject>> chain_;  // scratch, reused
   Ref<DisplayObject> focus_;
-  int nextSyntheticId_ = 1000;
+  int nextSyntheticId_ = kSyntheticIdBase;
 };
 
 }  // namespace eng

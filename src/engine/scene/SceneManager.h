@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,7 +15,6 @@
 namespace eng {
 
 class Trace;
-class Tweens;
 class Input;
 using LogFn = std::function<void(const std::string&)>;
 
@@ -25,7 +25,7 @@ class Scene {
   /// Builds the scene into `group`; `overlay` is its HUD layer above it. Both are removed,
   /// with every body in them, when the scene is left.
   virtual void create(Group& group, Group& overlay) = 0;
-  /// Runs when the scene is left, before its groups go.
+  /// Runs when the scene is left, before its groups go (and before the incoming create).
   virtual void clean() = 0;
 };
 
@@ -34,18 +34,27 @@ using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 enum class SceneEffect { None, Fade };
 
 /// Scenes by name ("mundo01.fase1"). A change is only stored when asked for and happens at
-/// frame step 5: the outgoing scene's clean, removal of its group and overlay (and so of their
-/// bodies), then the incoming factory and create. Once a change is asked for, the outgoing
-/// scene's global listeners get no more events this frame.
+/// frame step 5, in this order: the outgoing scene's clean; removal of its group and overlay
+/// (and so of their bodies); Input::unbindAll; a new epoch; the "scene" trace event; the
+/// incoming factory and create. clean and create run inside a CallbackScope.
+///
+/// From the moment a change is asked for until it is made, the outgoing scene's global
+/// listeners get no events (Events epochs) and its group and overlay take no touches.
+/// The outgoing Scene object itself is kept until the next change, so a callback it left
+/// running (a timer nobody cancelled) never runs on freed memory.
 class SceneManager {
  public:
   SceneManager(Stage& stage, Events& events, Input& input, Trace& trace, LogFn log);
   ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
 
   void registerScene(const std::string& name, SceneFactory factory);
   bool has(const std::string& name) const;
-  /// Asks for a change. An unknown name is logged and nothing changes (returns false).
-  /// `traceRecord` is what the trace shows as the record handed over (null: none).
+  /// Asks for a change; a second request before the change replaces the first. An unknown
+  /// name logs "unknown scene: NAME" and changes nothing (returns false). `traceRecord` is
+  /// what the trace shows as the record handed over (null: none). A request made from inside
+  /// the outgoing clean is ignored; one made from inside create happens at the next step 5.
   bool gotoScene(const std::string& name, SceneEffect effect = SceneEffect::None,
                  nlohmann::json traceRecord = nullptr);
   bool changePending() const { return pending_.has_value(); }
@@ -55,14 +64,20 @@ class SceneManager {
   const std::string& currentName() const { return currentName_; }
   Scene* current() const { return current_.get(); }
   std::uint64_t epoch() const { return epoch_; }
-  /// Alpha of the fade-in cover (0 when none); the renderer draws it.
+
+  /// Length of the fade-in after a "fade" change.
+  static constexpr double kFadeMs = 300;
+  /// Alpha of the fade-in cover (0 when none): 1 right after a "fade" change, falling to 0
+  /// over kFadeMs. The renderer draws it; it takes no touches and changes nothing in the scene.
   float fadeAlpha() const { return fadeAlpha_; }
+  /// Called once per frame with the frame's length in ms.
   void advanceFade(double ms);
 
  private:
   struct Pending {
     std::string name;
-    SceneEffect effect;
+    SceneEffect effect = SceneEffect::None;
+    nlohmann::json record;
   };
   Stage& stage_;
   Events& events_;
@@ -71,10 +86,12 @@ class SceneManager {
   LogFn log_;
   std::map<std::string, SceneFactory, std::less<>> factories_;
   std::unique_ptr<Scene> current_;
+  std::unique_ptr<Scene> retired_;  // the previous scene, kept one change longer
   std::string currentName_;
   std::optional<Pending> pending_;
   std::uint64_t epoch_ = 0;
   float fadeAlpha_ = 0;
+  bool cleaning_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,307 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/display/Group.h"
+#include "engine/scene/Stage.h"
+
+namespace eng {
+
+namespace {
+
+Vec2 centreOf(const DisplayObject& obj) {
+  const Bounds b = obj.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+// Visible all the way up to the root (a hidden ancestor hides the object).
+bool shown(const DisplayObject& obj) {
+  for (const DisplayObject* p = &obj; p; p = p->parent()) {
+    if (!p->isVisible() || p->isRemoved()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Input::Input(Stage& stage, Events& events) : stage_(stage), events_(events) {
+  queue_.reserve(32);
+  delivering_.reserve(32);
+  touchStarts_.reserve(16);
+  hits_.reserve(16);
+  chain_.reserve(16);
+}
+
+Input::Control* Input::findControl(const std::string& name) {
+  for (Control& c : controls_) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+const Input::Control* Input::findControl(const std::string& name) const {
+  for (const Control& c : controls_) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+void Input::bindControl(const std::string& name, DisplayObject& obj) {
+  Control* c = findControl(name);
+  if (!c) {
+    controls_.push_back(Control{name, Ref<DisplayObject>(obj)});
+    return;
+  }
+  c->object = Ref<DisplayObject>(obj);
+}
+
+void Input::unbindAll() {
+  controls_.clear();
+  focus_.reset();
+}
+
+bool Input::hasControl(const std::string& name) const {
+  const Control* c = findControl(name);
+  return c && c->object.get() != nullptr;
+}
+
+void Input::queueTouch(TouchPhase phase, float x, float y, int id) {
+  InputEvent e{InputEvent::Type::Touch};
+  e.phase = phase;
+  e.x = x;
+  e.y = y;
+  e.id = id;
+  queue_.push_back(std::move(e));
+}
+
+void Input::queueKey(const std::string& name, KeyPhase phase) {
+  InputEvent e{InputEvent::Type::Key};
+  e.name = name;
+  e.keyPhase = phase;
+  queue_.push_back(std::move(e));
+}
+
+void Input::pressControl(const std::string& name) {
+  InputEvent e{InputEvent::Type::PressControl};
+  e.name = name;
+  queue_.push_back(std::move(e));
+}
+
+void Input::releaseControl(const std::string& name) {
+  InputEvent e{InputEvent::Type::ReleaseControl};
+  e.name = name;
+  queue_.push_back(std::move(e));
+}
+
+void Input::moveFocus(int dx, int dy) {
+  InputEvent e{InputEvent::Type::FocusMove};
+  e.dx = dx;
+  e.dy = dy;
+  queue_.push_back(std::move(e));
+}
+
+void Input::pressFocus() { queue_.push_back(InputEvent{InputEvent::Type::FocusPress}); }
+
+void Input::deliver() {
+  if (!delivering_.empty()) return;  // called from a listener: the outer call goes on
+  delivering_.swap(queue_);
+  for (std::size_t i = 0; i < delivering_.size(); ++i) {
+    const InputEvent& e = delivering_[i];
+    switch (e.type) {
+      case InputEvent::Type::Touch:
+        deliverTouch(e.phase, e.x, e.y, e.id);
+        break;
+      case InputEvent::Type::Key:
+        deliverKey(KeyEvent{e.name, e.keyPhase});
+        break;
+      case InputEvent::Type::PressControl:
+        deliverControl(e.name, true);
+        break;
+      case InputEvent::Type::ReleaseControl:
+        deliverControl(e.name, false);
+        break;
+      case InputEvent::Type::FocusMove:
+        deliverFocusMove(e.dx, e.dy);
+        break;
+      case InputEvent::Type::FocusPress:
+        deliverFocusPress();
+        break;
+    }
+  }
+  delivering_.clear();
+}
+
+int Input::nextSyntheticId() {
+  // Stays clear of real finger ids; wraps long before overflow.
+  if (nextSyntheticId_ >= std::numeric_limits<int>::max() - 1) nextSyntheticId_ = kSyntheticIdBase;
+  return nextSyntheticId_++;
+}
+
+bool Input::offer(DisplayObject& layer, const TouchEvent& e, bool sceneLayer) {
+  hits_.clear();
+  if (auto* group = dynamic_cast<Group*>(&layer)) {
+    Stage::hitTestAll(*group, e.x, e.y, hits_);
+  } else if (layer.isVisible() && layer.hasTouchListener() && layer.hitTest(e.x, e.y)) {
+    hits_.push_back(&layer);
+  }
+  // Refs before any listener runs: a listener may remove what lies below it.
+  chain_.clear();
+  for (DisplayObject* obj : hits_) chain_.emplace_back(obj);
+  for (const Ref<DisplayObject>& ref : chain_) {
+    DisplayObject* obj = ref.get();
+    if (!obj) continue;
+    if (obj->dispatchTouch(e)) return true;
+    // A listener that asked for a change of scene ends the touch's way through the scene.
+    if (sceneLayer && events_.mutedThrough() != 0) return false;
+  }
+  return false;
+}
+
+void Input::deliverTouch(TouchPhase phase, float x, float y, int id) {
+  auto start = std::find_if(touchStarts_.begin(), touchStarts_.end(),
+                            [id](const TouchStart& s) { return s.id == id; });
+  if (phase == TouchPhase::Began) {
+    if (start == touchStarts_.end()) {
+      touchStarts_.push_back({id, x, y});
+    } else {
+      *start = {id, x, y};
+    }
+  }
+  TouchEvent e;
+  e.phase = phase;
+  e.x = x;
+  e.y = y;
+  e.id = id;
+  e.xStart = x;
+  e.yStart = y;
+  if (start != touchStarts_.end() && phase != TouchPhase::Began) {
+    e.xStart = start->x;
+    e.yStart = start->y;
+  }
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+    std::erase_if(touchStarts_, [id](const TouchStart& s) { return s.id == id; });
+  }
+
+  if (DisplayObject* modal = stage_.modal.get()) {
+    offer(*modal, e, false);  // the modal layer takes every touch, handled or not
+    return;
+  }
+  if (offer(stage_.system(), e, false)) return;
+  // Once a change of scene is pending the outgoing scene takes no more touches.
+  if (events_.mutedThrough() == 0 && offer(stage_.overlay(), e, true)) return;
+  if (events_.mutedThrough() == 0 && offer(stage_.sceneGroup(), e, true)) return;
+  events_.dispatchTouch(e);
+}
+
+void Input::deliverKey(const KeyEvent& e) {
+  if (events_.dispatchKey(e)) return;
+  const bool down = e.phase == KeyPhase::Down;
+  auto controlOr = [&](const char* control, auto&& otherwise) {
+    if (hasControl(control)) {
+      deliverControl(control, down);
+    } else if (down) {
+      otherwise();
+    }
+  };
+  if (e.keyName == "left") {
+    controlOr("left", [&] { deliverFocusMove(-1, 0); });
+  } else if (e.keyName == "right") {
+    controlOr("right", [&] { deliverFocusMove(1, 0); });
+  } else if (e.keyName == "up") {
+    controlOr("jump", [&] { deliverFocusMove(0, -1); });
+  } else if (e.keyName == "space") {
+    controlOr("jump", [&] { deliverFocusPress(); });
+  } else if (e.keyName == "down") {
+    if (down) deliverFocusMove(0, 1);
+  } else if (e.keyName == "enter") {
+    if (down) deliverFocusPress();
+  }
+  if (unhandledKey) unhandledKey(e);
+}
+
+void Input::deliverControl(const std::string& name, bool press) {
+  Control* c = findControl(name);
+  if (!c || c->pressed == press) return;
+  if (press) {
+    DisplayObject* obj = c->object.get();
+    if (!obj) return;
+    const Vec2 at = centreOf(*obj);
+    c->pressed = true;
+    c->touchId = nextSyntheticId();
+    c->x = at.x;
+    c->y = at.y;
+    deliverTouch(TouchPhase::Began, at.x, at.y, c->touchId);
+  } else {
+    // Where the press went, even if the control has moved or gone since: a lifted finger.
+    c->pressed = false;
+    const int id = c->touchId;
+    const float x = c->x, y = c->y;
+    deliverTouch(TouchPhase::Ended, x, y, id);
+  }
+}
+
+void Input::collectFocusable(DisplayObject& obj, std::vector<DisplayObject*>& out) const {
+  if (!obj.isVisible() || obj.isRemoved()) return;
+  if (obj.hasTouchListener()) out.push_back(&obj);
+  if (auto* group = dynamic_cast<Group*>(&obj)) {
+    for (const auto& child : group->children()) collectFocusable(*child, out);
+  }
+}
+
+void Input::deliverFocusMove(int dx, int dy) {
+  hits_.clear();
+  if (DisplayObject* modal = stage_.modal.get()) {
+    collectFocusable(*modal, hits_);
+  } else {
+    collectFocusable(stage_.sceneGroup(), hits_);
+    collectFocusable(stage_.overlay(), hits_);
+    collectFocusable(stage_.system(), hits_);
+  }
+  DisplayObject* current = focus_.get();
+  if (current &&
+      (!shown(*current) || std::find(hits_.begin(), hits_.end(), current) == hits_.end()))
+    current = nullptr;
+
+  DisplayObject* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  if (!current) {
+    for (DisplayObject* obj : hits_) {
+      const Vec2 p = centreOf(*obj);
+      if (p.x + p.y < bestScore) {
+        bestScore = p.x + p.y;
+        best = obj;
+      }
+    }
+  } else {
+    const float ux = static_cast<float>((dx > 0) - (dx < 0));
+    const float uy = static_cast<float>((dy > 0) - (dy < 0));
+    if (ux == 0 && uy == 0) return;
+    const Vec2 from = centreOf(*current);
+    for (DisplayObject* obj : hits_) {
+      if (obj == current) continue;
+      const Vec2 p = centreOf(*obj);
+      const float along = (p.x - from.x) * ux + (p.y - from.y) * uy;
+      if (along < 0.5f) continue;  // not in that direction
+      const float across = std::fabs((p.x - from.x) * uy - (p.y - from.y) * ux);
+      const float score = along + 2 * across;  // prefer what lies straight ahead
+      if (score < bestScore) {
+        bestScore = score;
+        best = obj;
+      }
+    }
+  }
+  if (best) focus_ = Ref<DisplayObject>(best);
+}
+
+void Input::deliverFocusPress() {
+  DisplayObject* obj = focus_.get();
+  if (!obj || !shown(*obj)) return;
+  const Vec2 at = centreOf(*obj);
+  const int id = nextSyntheticId();
+  deliverTouch(TouchPhase::Began, at.x, at.y, id);
+  deliverTouch(TouchPhase::Ended, at.x, at.y, id);
+}
+
+}  // namespace eng

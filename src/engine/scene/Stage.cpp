@@ -1,0 +1,63 @@
+#include "engine/scene/Stage.h"
+
+namespace eng {
+
+namespace {
+
+struct HitWalk {
+  float x, y;
+  std::vector<DisplayObject*>* all;  // null: stop at the first
+  DisplayObject* first = nullptr;
+};
+
+// True when something drawn in the subtree lies under the point.
+bool walk(DisplayObject& obj, HitWalk& w) {
+  if (!obj.isVisible() || obj.isRemoved()) return false;
+  bool hit = false;
+  if (auto* group = dynamic_cast<Group*>(&obj)) {
+    const auto& kids = group->children();
+    for (std::size_t i = kids.size(); i-- > 0;) {
+      if (walk(*kids[i], w)) hit = true;
+      if (w.first && !w.all) return true;
+    }
+  } else {
+    hit = obj.hitTest(w.x, w.y);
+  }
+  if (hit && obj.hasTouchListener()) {
+    if (!w.first) w.first = &obj;
+    if (w.all) w.all->push_back(&obj);
+  }
+  return hit;
+}
+
+}  // namespace
+
+Stage::Stage() : root_(std::make_shared<Group>()) {
+  persistent_ = &root_->add<Group>();
+  sceneLayer_ = &root_->add<Group>();
+  system_ = &root_->add<Group>();
+  sceneGroup_ = &sceneLayer_->add<Group>();
+  overlay_ = &sceneLayer_->add<Group>();
+}
+
+void Stage::newSceneGroups() {
+  // Overlay first: HUD pieces may refer to the scene below, never the other way round.
+  sceneLayer_->removeNow(*overlay_);
+  sceneLayer_->removeNow(*sceneGroup_);
+  sceneLayer_->removeAll();  // anything else a scene put in the layer goes too
+  sceneGroup_ = &sceneLayer_->add<Group>();
+  overlay_ = &sceneLayer_->add<Group>();
+}
+
+DisplayObject* Stage::hitTest(Group& from, float x, float y) {
+  HitWalk w{x, y, nullptr};
+  walk(from, w);
+  return w.first;
+}
+
+void Stage::hitTestAll(Group& from, float x, float y, std::vector<DisplayObject*>& out) {
+  HitWalk w{x, y, &out};
+  walk(from, w);
+}
+
+}  // namespace eng
