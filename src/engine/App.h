@@ -31,12 +31,14 @@ struct Screenshot {
 /// How a run is set up (the command line, or a test).
 struct EngineOptions {
   bool headless = true;
-  std::optional<std::uint64_t> frames;  ///< stop after this many frames
-  std::filesystem::path dataDir;        ///< empty: SDL_GetPrefPath
+  /// Stop after this many frames. Headless without it: until quit, or 3 s of game time after
+  /// the replay's last event (at least 30 s), so a headless run always ends.
+  std::optional<std::uint64_t> frames;
+  std::filesystem::path dataDir;  ///< empty: SDL_GetPrefPath
   std::filesystem::path assetDir = LUMIDOR_ASSET_DIR;
-  std::optional<std::filesystem::path> replay;
+  std::optional<std::filesystem::path> replay;  ///< loaded by the constructor; see replayError()
   std::optional<std::filesystem::path> trace;
-  std::vector<Screenshot> screenshots;
+  std::vector<Screenshot> screenshots;  ///< taken at the end of that frame (counted from 1)
   std::uint32_t seed = 1;
   bool silentAudio = true;  ///< headless default; a window tries the real device first
   bool debugBodies = false;
@@ -44,7 +46,8 @@ struct EngineOptions {
 };
 
 /// Everything the platform offers, owned in one place. A test builds one with headless
-/// options and a temp data folder; nothing is global.
+/// options and a temp data folder; nothing is global. The game (and its scenes) must be
+/// destroyed before the Engine.
 class Engine {
  public:
   explicit Engine(EngineOptions options);
@@ -67,42 +70,61 @@ class Engine {
   SceneManager scenes;
   Platform platform;
   Random random;
+  /// Silent when options.silentAudio or when no device opens ("audio: no device, playing
+  /// silently" is logged once).
   std::unique_ptr<Audio> audio;
   NativeAlert alert;
   Banner banner;
   Leaderboard leaderboard;
 
-  /// A console line: stdout and a "log" trace event.
+  /// A console line: stdout and a "log" trace event {"text":...}.
   void log(const std::string& text);
 
-  /// One frame in the house order: input, clock (timers, then tweens), enterFrame listeners,
-  /// physics (step, contacts, sync), change of scene, render (when a window or a screenshot
-  /// is due).
+  /// One frame in the house order: replay events due, input, clock (timers, then tweens, then
+  /// the fade), enterFrame listeners, physics (step, contacts, sync), change of scene, render
+  /// (when a window exists or a screenshot is due). Frames count from 1.
   void runFrame();
   void runFrames(int n) {
     for (int i = 0; i < n; ++i) runFrame();
   }
-  std::uint64_t frame() const { return clock.frame(); }
+  /// The number of the frame being run (from its input step on), or of the last one run; 0
+  /// before the first frame.
+  std::uint64_t frame() const { return trace.frame(); }
 
-  /// Loads a replay file; a malformed line logs "replay:LINE: ..." and returns false.
+  /// Loads a replay file (replacing any loaded before). A malformed line gives
+  /// "replay:LINE: why" in `error` and returns false; nothing of the file is kept then.
   bool loadReplay(const std::filesystem::path& file, std::string& error);
+  /// The error of the replay named in the options ("" when none or when it loaded).
+  const std::string& replayError() const;
 
-  /// The main loop: windowed at a fixed 30 Hz (catch-up capped), or headless as fast as
-  /// possible; until quit or `frames`. Returns the exit status; traces {"event":"end"}.
+  /// Sends a key the way the keyboard does. While an alert is shown "enter" picks its first
+  /// button and "back" its last (the matching key-up is swallowed too); while the leaderboard
+  /// screen is shown "back" closes it; otherwise "enter" presses the focused object and any
+  /// other name is queued as a key event for the input step.
+  void routeKey(const std::string& name, KeyPhase phase);
+
+  /// The main loop: windowed at a fixed 30 Hz (at most 5 catch-up frames per pass, so a stall
+  /// never spirals), or headless as fast as possible; until quit or `frames`. Returns the exit
+  /// status (2: bad replay, 1: no window or a screenshot failed); traces {"event":"end"}.
   int run();
 
   /// Saves the current frame as a PNG now (renders offscreen if needed).
   bool screenshot(const std::filesystem::path& file);
 
+  bool debugBodies() const;
+  void setDebugBodies(bool on);
+
  private:
   struct ReplayStep;
-  void applyReplay();
+  struct Impl;
+  void applyReplay(std::uint64_t frame);
+  void renderStep(std::uint64_t frame);
   void pumpSdlEvents();
+  int runWindowed();
+  std::uint64_t headlessFrameLimit() const;
+  std::unique_ptr<Impl> impl_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Renderer> offscreen_;
-  std::vector<ReplayStep>* replay_ = nullptr;
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,15 @@ class ScoreGoogle;
 class transitionManager;
 class timerManager;
 
+class Game;
+/// Builds one scene object; called by the scene manager at the change of scene.
+using SceneMaker = std::function<std::unique_ptr<eng::Scene>(Game&)>;
+
 /// The game's context: the run's globals and service modules, built by boot and handed by
 /// reference to every scene. Nothing of the game is global; a test builds a fresh one.
+///
+/// Services are reached as `game.sound->playTheme()`, `game.timerStash->add(...)`,
+/// `game.tm->add(...)`. They exist from boot on; before boot every pointer is null.
 class Game {
  public:
   explicit Game(eng::Engine& engine);
@@ -39,8 +47,8 @@ class Game {
   std::string appID;
   std::string provider;
   std::unique_ptr<transitionManager> tm;
-  timerManager* timerStash = nullptr;  ///< bound to the timerManager module at boot
-  std::shared_ptr<SceneRecord> params;
+  timerManager* timerStash = nullptr;   ///< bound to the timerManager module at boot
+  std::shared_ptr<SceneRecord> params;  ///< the boot record; never replaced after boot
 
   // Service modules, in boot's load order.
   std::unique_ptr<Controle> controle;
@@ -54,11 +62,16 @@ class Game {
   std::unique_ptr<timerManager> timerManagerModule;
 
   /// Change of scene with a record (shared: a level's record outlives it), or by name alone.
-  void gotoScene(const std::string& name, std::shared_ptr<SceneRecord> record,
+  /// The change happens at the end of the frame; asked twice in one frame, the last one wins.
+  /// An unknown name is logged and nothing changes (returns false).
+  bool gotoScene(const std::string& name, std::shared_ptr<SceneRecord> record,
                  eng::SceneEffect effect = eng::SceneEffect::None);
-  void gotoScene(const std::string& name);
-  /// The record handed to the scene being created (null when none). Valid during create.
+  bool gotoScene(const std::string& name);
+  /// The record handed to the current scene (null when none). Read it in create().
   std::shared_ptr<SceneRecord> receivedRecord() const { return incoming_; }
+
+  /// Registers a scene by name ("mundo01.fase1"). Used by the scene registry and by tests.
+  void registerScene(const std::string& name, SceneMaker make);
 
   void log(const std::string& text) { engine.log(text); }
 

@@ -39,18 +39,24 @@ class AudioBackend {
   virtual void resume(Channel ch) = 0;
   virtual void setVolume(Channel ch, float volume) = 0;
   virtual void setMasterVolume(float volume) = 0;
+  /// True while the channel holds a sound that is not paused.
   virtual bool isPlaying(Channel ch) const = 0;
+  /// True while the channel holds a paused sound.
+  virtual bool isPaused(Channel ch) const = 0;
 };
 
-/// SDL_mixer: every sound is a chunk played on a channel (so two copies of a theme overlap).
-/// Returns null when no audio device opens.
+/// SDL_mixer: every sound is a chunk played on one of 32 channels (so two copies of a theme
+/// overlap); "stream" loads are chunks too. Returns null when no audio device opens.
 std::unique_ptr<AudioBackend> makeMixerBackend(std::function<void(const std::string&)> log);
-/// Plays nothing; hands out channels 1, 2, 3, ... and remembers their state.
+/// Plays nothing; hands out channels 1, 2, 3, ... (the lowest free one, so stopped channels are
+/// reused) and remembers their state. A sound played once never ends by itself.
 std::unique_ptr<AudioBackend> makeSilentBackend();
 
 /// The game's audio service. Loads files by the game's names ("sounds/jump.ogg") from the
 /// asset folder (cached), forwards to the backend, and records every call in `log()` and in
-/// the trace. A missing file logs once and plays nothing.
+/// the trace ({"event":"sound","op":...}). A missing file logs "missing sound: FILE" once and
+/// plays nothing. Calls on channel 0 (the game's "empty field") do nothing and record nothing.
+/// A new play starts its channel at volume 1.
 class Audio {
  public:
   Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetRoot, Trace& trace,
@@ -65,14 +71,24 @@ class Audio {
   void stop(Channel ch);
   void pause(Channel ch);
   void resume(Channel ch);
-  /// Sets one channel's volume (ch > 0) or the overall volume (ch == 0). 0..1.
+  /// Sets one channel's volume (ch > 0) or the overall volume (ch == 0). 0..1, clamped.
+  /// Careful: a channel field that is empty (0) sets the overall volume here; callers holding a
+  /// channel that may be 0 use setChannelVolume.
   void setVolume(float volume, Channel ch = 0);
+  /// One channel's volume; channel 0 does nothing.
+  void setChannelVolume(Channel ch, float volume);
+  void setMasterVolume(float volume) { setVolume(volume, 0); }
   float masterVolume() const { return master_; }
   float volume(Channel ch) const;
   bool isPlaying(Channel ch) const;
+  bool isPaused(Channel ch) const;
+  /// The file a sound handle was loaded from ("" for 0 or an unknown handle).
+  std::string fileOf(int sound) const;
 
   const std::vector<AudioCall>& log() const { return log_; }
   void clearLog() { log_.clear(); }
+  /// Long windowed sessions turn the in-memory log off; the trace still records every call.
+  void setKeepLog(bool keep) { keepLog_ = keep; }
 
  private:
   int load(const std::string& file, bool stream);
@@ -83,11 +99,11 @@ class Audio {
   Trace& trace_;
   std::function<void(const std::string&)> logLine_;
   std::map<std::string, int, std::less<>> loaded_;
-  std::map<std::string, bool, std::less<>> missingLogged_;
   std::map<int, std::string> names_;
   std::map<Channel, float> volumes_;
   std::vector<AudioCall> log_;
   float master_ = 1.0f;
+  bool keepLog_ = true;
 };
 
 }  // namespace eng

@@ -15,6 +15,10 @@ namespace eng {
 struct Picture {
   SDL_Surface* surface = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
+  bool opaque = false;  ///< no transparent pixel: drawn without blending when untinted
+  Picture() = default;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
   ~Picture();
 };
 
@@ -43,7 +47,8 @@ class Fonts {
   ~Fonts();
   /// Size of a line of text in points at `size` points. Works without a window.
   void measure(const std::string& text, float size, bool bold, float& width, float& height);
-  /// A font for rasterising at `pixelSize` pixels; null when no font could be opened.
+  /// A font for rasterising at `pixelSize` pixels; null when no font could be opened. Valid
+  /// until the next call (the cache of open sizes is bounded).
   TTF_Font* font(int pixelSize, bool bold);
   const std::string& regularPath() const { return regular_; }
 

@@ -57,7 +57,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   float yScale() const { return yScale_; }
   void setXScale(float s) { xScale_ = s; }
   void setYScale(float s) { yScale_ = s; }
-  void setScale(float sx, float sy) { xScale_ = sx; yScale_ = sy; }
+  void setScale(float sx, float sy) {
+    xScale_ = sx;
+    yScale_ = sy;
+  }
   float alpha() const { return alpha_; }
   void setAlpha(float a);
   bool isVisible() const { return visible_; }
@@ -91,18 +94,37 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   void setTouchListener(TouchListener listener) { touchListener_ = std::move(listener); }
   bool hasTouchListener() const { return static_cast<bool>(touchListener_); }
+  /// Calls the listener with `target` set to this object, inside a CallbackScope (so the
+  /// listener may remove the object). False when there is no listener or it did not handle it.
   bool dispatchTouch(const TouchEvent& e);
 
   /// Physics body, or null. Created through PhysicsWorld::addBody.
   Body* body() const { return body_.get(); }
+  /// Takes ownership of a body (replacing any previous one).
   void attachBody(std::unique_ptr<Body> body);
   void destroyBody();
+  /// For the physics world: copies a body's pose (parent coordinates, degrees) into the object
+  /// without moving the body back.
+  void placeFromBody(float x, float y, float degrees) {
+    x_ = x;
+    y_ = y;
+    rotation_ = degrees;
+  }
 
   /// Draws this object with the parent's transform and alpha. Not called when invisible.
   virtual void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const = 0;
 
+  /// The box the object covers in its own coordinates: centred on (0, 0) for a shape, the
+  /// children's extent for a group.
+  virtual Bounds localBounds() const;
+
  protected:
   friend class Group;
+  friend class RemovalQueue;
+  /// Marks this object (and a group's children) removed and destroys their bodies.
+  virtual void markRemoved();
+  /// Removal as it happens when no callback defers it.
+  void removeNowFromParent();
   float width_ = 0, height_ = 0;
 
  private:

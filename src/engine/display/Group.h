@@ -36,21 +36,27 @@ class Group : public DisplayObject {
   void removeNow(DisplayObject& child);
   void removeAll();
 
+  /// The extent of the children (as placed, scaled and rotated) in the group's coordinates.
   float width() const override;
   float height() const override;
+  Bounds localBounds() const override;
+  /// A group itself is never hit; its children are tested one by one.
   bool hitTest(float, float) const override { return false; }
   void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const override;
 
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
+ protected:
+  void markRemoved() override;
+
  private:
-  Bounds childExtent() const;
+  std::shared_ptr<DisplayObject> take(DisplayObject& child);
   std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 
 /// Deferral of removals: while a callback scope is open, removeSelf only queues the object.
 /// The engine opens a scope around every listener, timer and tween callback and flushes the
-/// queue when the outermost scope closes.
+/// queue when the outermost scope closes. One queue per thread, empty between callbacks.
 class RemovalQueue {
  public:
   static void open();

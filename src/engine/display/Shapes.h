@@ -37,6 +37,9 @@ class Circle : public DisplayObject {
   Circle(float cx, float cy, float radius);
   Paint paint;
   float radius;
+  float width() const override { return 2 * radius; }
+  float height() const override { return 2 * radius; }
+  /// Inside the circle (an ellipse when scaled unevenly), not its box.
   bool hitTest(float contentX, float contentY) const override;
   void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const override;
 };

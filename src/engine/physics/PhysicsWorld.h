@@ -3,13 +3,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
 
 class b2World;
 class b2Body;
-class b2Joint;
+class b2Fixture;
 
 namespace eng {
 
@@ -21,7 +22,10 @@ inline constexpr float kPointsPerMetre = 30.0f;
 enum class BodyType { Static, Dynamic, Kinematic };
 
 /// How a body is made (the b2BodyDef idea). The shape is a box of the object's drawn size
-/// (scale included) unless `radius` (a circle) or `box` (width, height in points) is given.
+/// (scale included) unless `radius` (a circle) or `box` (width, height in points) is given,
+/// centred on the object. Sizes below Box2D's slop are raised to it; a negative density
+/// counts as 0. A dynamic body without density gets 1 kg and no turning (Box2D 2.4 alone
+/// would leave it massless, and it would never move).
 struct BodyDef {
   BodyType type = BodyType::Static;
   float density = 1.0f;
@@ -35,21 +39,29 @@ struct BodyDef {
 };
 
 /// A Box2D body bound to one display object; owned by that object and destroyed with it.
-/// Velocities are in points per second, forces in newtons.
+/// Positions are the owner's x/y within its parent, in content points; rotation in degrees
+/// (clockwise on screen). Velocities are in points per second, forces in newtons. Values that
+/// are not finite are ignored (Box2D would abort or be poisoned by them). Every call is safe
+/// from any engine callback: the world is never stepping while game code runs.
 class Body {
  public:
+  /// Use PhysicsWorld::addBody, which also attaches the body to `owner`.
   Body(PhysicsWorld& world, DisplayObject& owner, const BodyDef& def);
+  /// Destroys the Box2D body (and its joints); Box2D reports the end of its contacts at once.
   ~Body();
   Body(const Body&) = delete;
   Body& operator=(const Body&) = delete;
 
   BodyType type() const { return type_; }
-  Vec2 linearVelocity() const;
+  Vec2 linearVelocity() const;  ///< points per second
+  /// Points per second; does nothing on a static body.
   void setLinearVelocity(float vx, float vy);
-  /// A one-frame force applied as the equivalent impulse (force x 1/30 s) at a content point.
+  /// A one-frame force applied as the equivalent impulse (force x 1/30 s) at a content point,
+  /// so the push does not depend on the substep count. Only dynamic bodies move.
   void applyForce(float fx, float fy, float atX, float atY);
   float angularVelocity() const;  ///< degrees per second
   void setAngularVelocity(float degreesPerSecond);
+  /// The state last asked for (inside a listener, before the switch is applied).
   bool isSensor() const { return sensor_; }
   /// Switches between sensor and solid. Safe from a collision listener: while contacts are
   /// being delivered the switch is applied after the listener returns.
@@ -57,15 +69,20 @@ class Body {
   void setAwake(bool awake);
   void setGravityScale(float scale);
   DisplayObject& owner() const { return owner_; }
+  /// The Box2D body (for the debug view); null once the world is gone.
   b2Body* raw() const { return body_; }
 
-  /// Moves the body to the owner's position/rotation (called when x, y or rotation is written).
+  /// Moves the body to the owner's position/rotation and wakes it (called when x, y or
+  /// rotation is written; static bodies included).
   void moveToOwner();
 
  private:
   friend class PhysicsWorld;
-  PhysicsWorld& world_;
+  void applySensor(bool sensor);
+
+  PhysicsWorld* world_;  // null once the world is destroyed
   DisplayObject& owner_;
+  std::weak_ptr<DisplayObject> ownerRef_;  // taken at creation: the owner may be dying later
   b2Body* body_ = nullptr;
   BodyType type_;
   bool sensor_;
@@ -74,8 +91,9 @@ class Body {
 enum class ContactPhase { Began, Ended };
 const char* toString(ContactPhase phase);
 
-/// A contact between two bodies, delivered after the step. Both objects are alive while the
-/// listener runs.
+/// A contact between two bodies, delivered after the step, in Box2D's order (object1 is
+/// Box2D's fixture A). Both objects are alive and not removed while the listener runs; the
+/// pointers must not be kept after it returns.
 struct CollisionEvent {
   ContactPhase phase = ContactPhase::Began;
   DisplayObject* object1 = nullptr;
@@ -90,41 +108,64 @@ struct CollisionEvent {
 
 using CollisionSink = std::function<void(const CollisionEvent&)>;
 
-/// The physics world over Box2D 2.4. Never calls Box2D while the world is locked: contacts
-/// are queued during Step and delivered afterwards.
+/// The physics world over Box2D 2.4: 30 points per metre, gravity (0, 9.8) m/s^2, no sleeping.
+/// Never calls game code while the world is locked: contacts are queued during Step (and by
+/// DestroyBody, which reports the end of a body's contacts at once) and delivered afterwards.
+/// Destroy every body before the world; bodies left over are detached, not freed twice.
 class PhysicsWorld {
  public:
   PhysicsWorld();
   ~PhysicsWorld();
 
   void start() { running_ = true; }
-  /// Paused means not stepping at all.
+  /// Paused means not stepping at all (a zero-length step would still report new contacts):
+  /// frame() then does nothing, and contacts already queued wait for the next step. Pausing
+  /// from a collision listener stops the delivery after that listener.
   void pause() { running_ = false; }
   bool isRunning() const { return running_; }
 
-  /// Creates and attaches a body to `obj` at its current position and rotation.
+  /// Creates and attaches a body to `obj` at its current position and rotation (replacing a
+  /// body it had). `obj` should be owned by a shared_ptr (any object in a Group), or its
+  /// contacts cannot be delivered.
   Body& addBody(DisplayObject& obj, const BodyDef& def);
 
-  /// A distance joint between two bodied objects; anchors in content points. Destroyed with
-  /// either body.
-  void newDistanceJoint(DisplayObject& a, DisplayObject& b, Vec2 anchorA, Vec2 anchorB);
+  /// A rigid distance joint between two bodied objects; anchors are content points, the
+  /// length is their current distance. Box2D destroys it with either body; nothing keeps a
+  /// pointer to it. Returns false (and makes nothing) unless both objects have distinct bodies.
+  bool newDistanceJoint(DisplayObject& a, DisplayObject& b, Vec2 anchorA, Vec2 anchorB);
+  /// Joints currently alive.
+  int jointCount() const;
 
-  /// One frame: steps in `substeps` steps of 1/(30*substeps) s unless paused, then delivers
-  /// the queued contacts to `sink` in Box2D's order (deferred sensor switches applied after
-  /// each delivery), then copies dynamic bodies' positions to their objects.
+  /// One frame: steps in `substeps` steps of 1/(30*substeps) s unless paused (velocity 8,
+  /// position 3 iterations), then delivers the queued contacts to `sink` in Box2D's order,
+  /// skipping objects destroyed or removed since. Each delivery runs inside a CallbackScope
+  /// (removals wait until it returns), then the sensor switches it asked for are applied.
+  /// Last, dynamic and kinematic bodies' positions are copied to their objects. Not
+  /// reentrant: a call from inside a listener does nothing. No heap allocation in a steady
+  /// frame.
   void frame(const CollisionSink& sink);
 
-  void setSubsteps(int n) { substeps_ = n; }
+  /// Substeps per frame (at least 1; default 2: one 1/30 s step lets a falling hero skip a
+  /// 1-point sensor).
+  void setSubsteps(int n) { substeps_ = n < 1 ? 1 : n; }
   int substeps() const { return substeps_; }
   /// Bodies currently alive (for tests and the debug view).
   const std::vector<Body*>& bodies() const { return bodies_; }
   bool delivering() const { return delivering_; }
+  /// Contacts queued and not yet delivered (for tests).
+  std::size_t queuedContacts() const;
+  /// The Box2D world, for the debug view and tests: never step it, nor create or destroy
+  /// bodies through it.
   b2World& raw() { return *world_; }
 
  private:
   friend class Body;
   struct ContactQueue;
+  static const std::weak_ptr<DisplayObject>& ownerOf(b2Fixture& fixture);
   void queueSensorSwitch(Body& body, bool sensor);
+  void applySensorSwitches();
+  void deliver(const CollisionSink& sink);
+  void syncObjects();
   void forget(Body& body);
 
   std::unique_ptr<b2World> world_;

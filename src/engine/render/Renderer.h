@@ -6,6 +6,7 @@
 #include "engine/display/Geometry.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace eng {
@@ -14,6 +15,8 @@ class Assets;
 class Fonts;
 class Group;
 class Image;
+class Text;
+struct Picture;
 class Stage;
 class PhysicsWorld;
 class SceneManager;
@@ -22,30 +25,59 @@ class Input;
 /// What a display object's draw() talks to: SDL_RenderGeometry over a renderer, with the
 /// content -> pixel scale folded into every transform (so text is rasterised at the output
 /// scale, not upscaled). Engine-internal; the game never calls it.
+///
+/// Every primitive takes `t`, the object's full content transform (parents included), and
+/// draws in the object's local coordinates centred on (0, 0). Colours carry the alpha already
+/// multiplied through the parents. Vertex buffers and textures are reused from frame to frame.
 class RenderContext {
  public:
   RenderContext(SDL_Renderer* renderer, Assets& assets, Fonts& fonts);
   ~RenderContext();
+  RenderContext(const RenderContext&) = delete;
+  RenderContext& operator=(const RenderContext&) = delete;
+
   /// Content -> output pixels (scale and letterbox offset).
   Affine view;
+  /// Output pixels per content point (text is rasterised at size x pixelScale).
   float pixelScale = 1;
   SDL_Renderer* sdl() const { return renderer_; }
   Assets& assets() { return assets_; }
   Fonts& fonts() { return fonts_; }
-  /// Primitives in content coordinates through `t` (already including the parents).
+
+  /// Bracket one frame: text textures not used for a while are dropped at the end.
+  void beginFrame();
+  void endFrame();
+
+  /// A w x h box centred on (0, 0), coloured from `top` to `bottom`.
   void fillQuad(const Affine& t, float w, float h, Color top, Color bottom);
-  void fillRoundedRect(const Affine& t, float w, float h, float radius, Color c);
+  void fillRoundedRect(const Affine& t, float w, float h, float radius, Color top, Color bottom);
+  void fillEllipse(const Affine& t, float rx, float ry, Color top, Color bottom);
+  /// Outlines centred on the shape's edge, `width` points wide.
   void strokeRect(const Affine& t, float w, float h, float width, Color c);
-  void fillEllipse(const Affine& t, float rx, float ry, Color c);
+  void strokeRoundedRect(const Affine& t, float w, float h, float radius, float width, Color c);
   void strokeEllipse(const Affine& t, float rx, float ry, float width, Color c);
+  /// A straight closed or open polyline of local points (`closed` joins the last to the first).
+  void strokePolyline(const Affine& t, const Vec2* points, int count, bool closed, float width,
+                      Color c);
   void line(const Affine& t, Vec2 a, Vec2 b, float width, Color c);
-  void image(const Affine& t, float w, float h, const std::string& file, Color tint);
+  /// A picture stretched over w x h points, modulated by `tint` (alpha included).
+  void image(const Affine& t, float w, float h, const Picture& picture, Color tint);
+  /// The missing-image look: a magenta/black checker with a cross, w x h points.
   void placeholder(const Affine& t, float w, float h, float alpha);
-  void text(const Affine& t, float w, float h, const std::string& text, float size, bool bold,
-            unsigned revision, const void* owner, Color c);
+  /// A text object rasterised at the output scale, centred on its box.
+  void text(const Affine& t, const Text& text, Color c);
+  /// Covers the whole output (letterbox bars included).
+  void fillOutput(Color c);
 
  private:
   struct Cache;
+  void outlineRoundedRect(float w, float h, float radius, int perCorner);
+  void outlineEllipse(float rx, float ry, int segments);
+  void fillOutline(const Affine& t, float h, Color top, Color bottom);
+  int segmentsFor(const Affine& t, float radius) const;
+  void flush(SDL_Texture* texture);
+  void draw(SDL_Texture* texture, int firstIndex, int indexCount, bool opaque);
+
   SDL_Renderer* renderer_;
   Assets& assets_;
   Fonts& fonts_;
@@ -65,15 +97,21 @@ class Renderer {
 
   struct Extras {
     const PhysicsWorld* debugBodies = nullptr;  ///< outline every body
-    float fadeAlpha = 0;
-    const Input* focus = nullptr;
+    float fadeAlpha = 0;                        ///< 0..1 black cover over everything
+    const Input* focus = nullptr;               ///< highlight its focused object
   };
+  /// Clears to black, draws the stage's root, then the extras; a window presents the frame.
   virtual void render(Stage& stage, const Extras& extras) = 0;
-  /// Writes the last rendered frame as PNG. Returns false on failure.
+  /// Writes the last rendered frame as PNG (a window draws it again to read it back).
+  /// Returns false on failure (nothing rendered yet, or the file cannot be written).
   virtual bool savePng(const std::filesystem::path& file) = 0;
-  /// Window pixel -> content point (for mouse and touch input).
+  /// Window coordinates (as SDL mouse events give them) -> content point.
   virtual Vec2 toContent(float px, float py) const = 0;
+  /// Switches a window between windowed and desktop fullscreen; nothing offscreen.
   virtual void toggleFullscreen() {}
+  /// Output size in pixels.
+  virtual int pixelWidth() const = 0;
+  virtual int pixelHeight() const = 0;
 };
 
 }  // namespace eng

@@ -12,13 +12,15 @@
 
 namespace eng {
 
+class Stage;
+
 /// Random whole numbers from a seeded generator (the seed is in the trace, so runs repeat).
 class Random {
  public:
   explicit Random(std::uint32_t seed) : gen_(seed) {}
-  /// 1..n inclusive (n >= 1).
+  /// 1..n inclusive (n >= 1; a smaller n gives 1).
   int upTo(int n);
-  /// a..b inclusive.
+  /// a..b inclusive (either order).
   int between(int a, int b);
 
  private:
@@ -28,98 +30,151 @@ class Random {
 /// Quit, links and the documents folder.
 class Platform {
  public:
-  Platform(std::filesystem::path documents, Trace& trace, bool headless);
-  /// Ends the run after the current frame.
+  /// `documents` is created when missing; when that fails the reason is kept in
+  /// documentsError() (the engine logs it) and the run goes on: saves will fail one by one.
+  Platform(std::filesystem::path documents, Trace& trace, bool headless,
+           std::function<void(const std::string&)> log = {});
+  /// Ends the run after the current frame. Traced {"event":"quit"} (once).
   void quit();
   bool quitRequested() const { return quit_; }
   /// Opens a URL in the browser (SDL_OpenURL; the URL is data, never run through a shell).
-  /// Only http and https links are opened. Headless: traced only.
+  /// Only http and https links without spaces or control characters are opened; others are
+  /// refused with a log line. Traced {"event":"link","url":...}; headless: traced only.
   void openURL(const std::string& url);
   const std::filesystem::path& documentsDir() const { return documents_; }
+  const std::string& documentsError() const { return documentsError_; }
+  bool headless() const { return headless_; }
+
+  /// The folder SDL_GetPrefPath gives this game (created by SDL), or a folder under the
+  /// current directory when there is none.
+  static std::filesystem::path defaultDocumentsDir();
 
  private:
   std::filesystem::path documents_;
+  std::string documentsError_;
   Trace& trace_;
   bool headless_;
+  std::function<void(const std::string&)> log_;
   bool quit_ = false;
 };
 
-/// A native-looking alert drawn by the engine as a modal dialog in the system layer. While it
-/// is shown it takes every touch. Reports the chosen button's index (0-based) once.
+/// A native-looking alert drawn by the engine as a modal dialog in the system layer: a dim
+/// layer over the whole content that takes every touch, a panel with the title, the message and
+/// one button per label. Sets `stage.modal` while shown. Reports the chosen button's index
+/// (0-based) once, after the dialog has closed (so the callback may show another alert).
 class NativeAlert {
  public:
-  NativeAlert(Display& display, Group& system, Trace& trace);
-  /// Shows a dialog; a second call while one is shown is ignored (returns false).
+  NativeAlert(Display& display, Stage& stage, Trace& trace);
+  /// Shows a dialog; a second call while one is shown is ignored (returns false). Traced
+  /// {"event":"alert","title","message","buttons"}.
   bool show(const std::string& title, const std::string& message,
             const std::vector<std::string>& buttons, std::function<void(int)> onChoice);
   bool isShown() const;
   /// Chooses a button as if it were tapped (keyboard: Enter picks the first, Escape the last).
+  /// Out of range or nothing shown: does nothing. Traced {"event":"alertChoice","index","button"}.
   void choose(int index);
   const std::vector<std::string>& buttons() const { return buttons_; }
+  /// The button objects while shown (for tests and focus), in label order.
+  std::vector<DisplayObject*> buttonObjects() const;
 
  private:
+  void close();
   Display& display_;
-  Group& system_;
+  Stage& stage_;
   Trace& trace_;
   Ref<Group> dialog_;
+  std::vector<Ref<DisplayObject>> buttonRefs_;
   std::vector<std::string> buttons_;
   std::function<void(int)> onChoice_;
+  Ref<DisplayObject> previousModal_;  // the leaderboard screen, when the alert opened over it
 };
 
-/// The house banner: a 320 x 50 strip with the game's name, opening its social page when
-/// tapped. Drawn in the system layer at the asked y (centre), over everything.
+/// The house banner: a 320 x 50 strip with the game's name, opening the configured page when
+/// tapped, drawn in the system layer under the other system pieces, centred horizontally.
+/// `y` is the strip's top edge in content points (0: the top of the screen), moved up where
+/// needed so the whole strip stays on screen (290 and 270 both put it at the bottom edge).
 class Banner {
  public:
+  static constexpr float kWidth = 320;
+  static constexpr float kHeight = 50;
+
   Banner(Display& display, Group& system, Platform& platform, Trace& trace);
-  /// Harmless to call again and again.
+  /// Harmless to call again and again. Traced {"event":"banner","op":"init",...}.
   void init(const std::string& provider, const std::string& appId,
             std::function<void(const std::string&)> listener);
+  /// Shows (or moves) the strip. Does nothing while disabled. Traced op "show".
   void show(const std::string& kind, float y);
+  /// Traced op "hide"; harmless when nothing is shown.
   void hide();
   bool isShown() const;
+  /// The top edge asked for by the last show.
   float y() const { return y_; }
+  /// The strip while shown (for tests).
+  DisplayObject* strip() const { return strip_.get(); }
   void setEnabled(bool enabled) { enabled_ = enabled; }
   void setTarget(const std::string& url) { url_ = url; }
+  void setTitle(const std::string& title) { title_ = title; }
 
  private:
+  void tapped();
   Display& display_;
   Group& system_;
   Platform& platform_;
   Trace& trace_;
   Ref<Group> strip_;
   std::string url_;
+  std::string title_ = "Lumidor \xE2\x80\x94 play more levels!";
+  std::function<void(const std::string&)> listener_;
   float y_ = 0;
   bool enabled_ = true;
   bool initialised_ = false;
 };
 
-/// A local leaderboard kept in the documents folder ("leaderboard.json"): the best value per
-/// category and the history of submissions, and a screen of its own over the current scene.
+/// A local leaderboard kept in the documents folder ("leaderboard.json":
+/// {"player":..., "categories": {cat: {"best":N, "history":[...]}}}), written atomically (a temp
+/// file in the same folder, synced, then renamed). A corrupt file is moved aside to
+/// "leaderboard.json.corrupt" with one log line; nothing here ever throws. The screen is a panel
+/// over everything with the best scores and a close button.
 class Leaderboard {
  public:
-  Leaderboard(Display& display, Group& system, Platform& platform, Trace& trace,
+  static constexpr const char* kFile = "leaderboard.json";
+  /// Submissions kept per category (the oldest go first; "best" is kept apart).
+  static constexpr std::size_t kHistoryLimit = 200;
+
+  Leaderboard(Display& display, Stage& stage, Platform& platform, Trace& trace,
               std::function<void(const std::string&)> log);
+  /// Traced {"event":"leaderboard","request":"init","provider":...}.
   void init(const std::string& provider, std::function<void(const std::string&)> listener);
   /// "login": signs in the local player.
   void login();
-  /// "setHighScore": records a value in a category.
+  /// "setHighScore": records a value in a category and saves.
   void setHighScore(const std::string& category, long long value);
   /// "leaderboards": shows the screen with the best scores and a close button.
   void show(const std::string& what);
   void closeScreen();
   bool screenShown() const;
+  /// The highest value submitted in the category (0 when none).
   long long best(const std::string& category) const;
+  bool hasScore(const std::string& category) const;
+  /// Oldest first.
   std::vector<long long> history(const std::string& category) const;
+  /// Up to 10 values of the history, best first.
+  std::vector<long long> top(const std::string& category, std::size_t n = 10) const;
+  std::filesystem::path file() const { return platform_.documentsDir() / kFile; }
 
  private:
-  void load();
+  void ensureLoaded() const;
+  void load() const;
   void save();
+  void notify(const std::string& what);
   Display& display_;
-  Group& system_;
+  Stage& stage_;
   Platform& platform_;
   Trace& trace_;
   std::function<void(const std::string&)> log_;
-  nlohmann::json data_;
+  std::function<void(const std::string&)> listener_;
+  mutable nlohmann::json data_;
+  mutable bool loaded_ = false;
   Ref<Group> screen_;
   bool loggedIn_ = false;
 };

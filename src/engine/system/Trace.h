@@ -10,17 +10,29 @@
 namespace eng {
 
 /// One JSON object per game event, each with "frame" and "event". Kept in memory (tests read
-/// `events()`) and, when a file is open, written as JSON lines as they happen.
+/// `events()`) and, when a file is open, written as JSON lines as they happen: "frame" first,
+/// then "event", then the fields; every line is flushed so a crash keeps what came before.
+/// Text that is not valid UTF-8 is written with replacement characters, never thrown on.
 class Trace {
  public:
+  /// Starts writing to `file` (truncated), beginning with the events kept so far. Returns false
+  /// when it cannot be opened.
   bool open(const std::filesystem::path& file);
+  bool isOpen() const { return out_.is_open(); }
+  /// The frame stamped on the following events (0 before the first frame).
   void setFrame(std::uint64_t frame) { frame_ = frame; }
-  /// Adds {"frame":F,"event":name, ...fields}.
+  std::uint64_t frame() const { return frame_; }
+  /// Adds {"frame":F,"event":name, ...fields}. Fields named "frame" or "event" are ignored.
   void event(const std::string& name, nlohmann::json fields = nlohmann::json::object());
   const std::vector<nlohmann::json>& events() const { return events_; }
   /// Events with that "event" name.
   std::vector<nlohmann::json> named(const std::string& name) const;
+  /// Long windowed sessions turn this off so memory does not grow; the file still gets all.
   void setKeepInMemory(bool keep) { keep_ = keep; }
+  void clear() { events_.clear(); }
+
+  /// The line written for an event (no newline).
+  static std::string line(const nlohmann::json& event);
 
  private:
   std::uint64_t frame_ = 0;

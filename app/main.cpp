@@ -1,0 +1,157 @@
+// The one binary: plays in a window, or runs headless for tests, replays and screenshots.
+#include <cctype>
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/App.h"
+#include "game/Game.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumidor [options]\n"
+    "  --headless               run without a window or an audio device\n"
+    "  --frames N               stop after N frames (30 a second)\n"
+    "  --data-dir DIR           documents folder for saved files\n"
+    "  --scene NAME             start in that scene instead of the splash\n"
+    "  --replay FILE            scripted input (see tests/replays/README.md)\n"
+    "  --screenshot FRAME:FILE.png   save that frame as a PNG (repeatable)\n"
+    "  --trace FILE.jsonl       write one JSON object per game event\n"
+    "  --seed N                 random seed\n"
+    "  --debug-bodies           outline every physics body (F3 in a window)\n"
+    "  --help                   show this text\n"
+    "  --version                show the version\n";
+
+struct Args {
+  eng::EngineOptions options;
+  std::string scene;
+  bool help = false;
+  bool version = false;
+};
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool endsWithPng(std::string_view s) {
+  if (s.size() < 5) return false;
+  std::string tail(s.substr(s.size() - 4));
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".png";
+}
+
+/// Fills `args`; on a bad command line returns the one line to print.
+std::optional<std::string> parse(int argc, char** argv, Args& args) {
+  eng::EngineOptions& o = args.options;
+  o.headless = false;
+  o.silentAudio = false;
+  std::vector<std::string> words(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string flag = words[i];
+    std::optional<std::string> inlineValue;
+    if (flag.rfind("--", 0) == 0) {
+      if (auto eq = flag.find('='); eq != std::string::npos) {
+        inlineValue = flag.substr(eq + 1);
+        flag.resize(eq);
+      }
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < words.size()) return words[++i];
+      return std::nullopt;
+    };
+    auto bad = [&](const std::string& v) { return "bad value for " + flag + ": " + v; };
+    const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--scene" ||
+                            flag == "--replay" || flag == "--screenshot" || flag == "--trace" ||
+                            flag == "--seed";
+    if (!takesValue && inlineValue) return "unexpected value for " + flag;
+    std::optional<std::string> v;
+    if (takesValue) {
+      v = value();
+      if (!v) return "missing value for " + flag;
+      if (v->empty()) return bad("(empty)");
+    }
+
+    if (flag == "--headless") {
+      o.headless = true;
+      o.silentAudio = true;
+    } else if (flag == "--frames") {
+      std::uint64_t n = 0;
+      if (!parseNumber(*v, n)) return bad(*v);
+      o.frames = n;
+    } else if (flag == "--data-dir") {
+      o.dataDir = *v;
+    } else if (flag == "--scene") {
+      args.scene = *v;
+    } else if (flag == "--replay") {
+      o.replay = std::filesystem::path(*v);
+    } else if (flag == "--screenshot") {
+      const auto colon = v->find(':');
+      std::uint64_t frame = 0;
+      if (colon == std::string::npos ||
+          !parseNumber(std::string_view(*v).substr(0, colon), frame) || frame == 0 ||
+          !endsWithPng(std::string_view(*v).substr(colon + 1))) {
+        return bad(*v);
+      }
+      o.screenshots.push_back({frame, v->substr(colon + 1)});
+    } else if (flag == "--trace") {
+      o.trace = std::filesystem::path(*v);
+    } else if (flag == "--seed") {
+      std::uint32_t seed = 0;
+      if (!parseNumber(*v, seed)) return bad(*v);
+      o.seed = seed;
+    } else if (flag == "--debug-bodies") {
+      o.debugBodies = true;
+    } else if (flag == "--help" || flag == "-h") {
+      args.help = true;
+    } else if (flag == "--version") {
+      args.version = true;
+    } else if (flag.rfind("-", 0) == 0) {
+      return "unknown flag " + flag;
+    } else {
+      return "unexpected argument " + flag;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  if (auto error = parse(argc, argv, args)) {
+    std::cerr << "lumidor: " << *error << std::endl;
+    return 2;
+  }
+  if (args.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (args.version) {
+    std::cout << "lumidor " << LUMIDOR_VERSION << std::endl;
+    return 0;
+  }
+
+  eng::Engine engine(args.options);
+  if (!engine.replayError().empty()) {
+    std::cerr << engine.replayError() << std::endl;
+    engine.trace.event("end", {{"status", 2}, {"error", engine.replayError()}});
+    return 2;
+  }
+  lumidor::Game game(engine);
+  const std::string first = args.scene.empty() ? "splash" : args.scene;
+  lumidor::boot(game, first);
+  if (!engine.scenes.has(first)) {
+    std::cerr << "lumidor: unknown scene " << first << std::endl;
+    engine.trace.event("end", {{"status", 2}, {"error", "unknown scene " + first}});
+    return 2;
+  }
+  return engine.run();
+}

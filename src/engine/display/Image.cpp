@@ -1,0 +1,24 @@
+#include "engine/display/Image.h"
+
+#include "engine/display/Assets.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+Image::Image(Assets& assets, std::string file, float width, float height)
+    : DisplayObject(width, height), file_(std::move(file)), picture_(assets.picture(file_)) {}
+
+bool Image::isPlaceholder() const { return picture_ == nullptr; }
+
+void Image::draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const {
+  const float a = parentAlpha * alpha();
+  if (a <= 0) return;
+  const Affine t = parentTransform * localTransform();
+  if (picture_) {
+    rc.image(t, width(), height(), *picture_, tint.faded(a));
+  } else {
+    rc.placeholder(t, width(), height(), a);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#pragma once
+
+// What RenderContext keeps between frames: reused vertex buffers and texture caches.
+// Engine-internal, shared by the geometry and the texture halves of RenderContext.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+struct RenderContext::Cache {
+  static constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    unsigned revision = 0;
+    int pixelSize = 0;
+    bool bold = false;
+    std::string text;  // guards against a new object at a freed object's address
+    std::uint64_t lastUsed = 0;
+  };
+
+  static SDL_Color sdlColor(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+  static Color mix(Color a, Color b, float f) {
+    f = std::clamp(f, 0.0f, 1.0f);
+    auto ch = [f](std::uint8_t x, std::uint8_t y) {
+      return static_cast<std::uint8_t>(
+          std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * f));
+    };
+    return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
+  }
+
+  static Vec2 normalOf(Vec2 a, Vec2 b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-6f) return {0, 0};
+    return {-dy / len, dx / len};
+  }
+
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<Vec2> outline;
+  std::unordered_map<const Picture*, SDL_Texture*> pictures;
+  std::unordered_map<const void*, TextEntry> texts;
+  std::uint64_t frame = 0;
+  Affine m;  // view x object transform of the primitive being built
+
+  void vertex(Vec2 p, Color c, Vec2 uv = {}) { pixelVertex(m.apply(p), c, uv); }
+  void pixelVertex(Vec2 q, Color c, Vec2 uv = {}) {
+    vertices.push_back({{q.x, q.y}, sdlColor(c), {uv.x, uv.y}});
+  }
+  /// A quad from four local corners in order, one colour.
+  void quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color c) {
+    const int base = static_cast<int>(vertices.size());
+    vertex(p0, c);
+    vertex(p1, c);
+    vertex(p2, c);
+    vertex(p3, c);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+  }
+  void box(float x0, float y0, float x1, float y1, Color c) {
+    quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, c);
+  }
+  void segment(Vec2 a, Vec2 b, float width, Color c) {
+    Vec2 n = normalOf(a, b);
+    n = {n.x * width / 2, n.y * width / 2};
+    quad({a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y},
+         {a.x - n.x, a.y - n.y}, c);
+  }
+  void point(Vec2 p) {
+    if (!outline.empty()) {
+      const Vec2 q = outline.back();
+      if (std::fabs(q.x - p.x) < 1e-5f && std::fabs(q.y - p.y) < 1e-5f) return;
+    }
+    outline.push_back(p);
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/Assets.h"
+#include "engine/display/Text.h"
+#include "engine/render/RenderCache.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+namespace {
+
+// A text texture unused for this many frames is dropped (its object is gone or hidden).
+constexpr std::uint64_t kTextTtlFrames = 90;
+
+}  // namespace
+
+void RenderContext::endFrame() {
+  auto& texts = cache_->texts;
+  if (cache_->frame % 30 != 0) return;
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (cache_->frame - it->second.lastUsed > kTextTtlFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RenderContext::image(const Affine& t, float w, float h, const Picture& picture, Color tint) {
+  auto& c = *cache_;
+  auto it = c.pictures.find(&picture);
+  if (it == c.pictures.end()) {
+    SDL_Texture* tex =
+        picture.surface ? SDL_CreateTextureFromSurface(renderer_, picture.surface) : nullptr;
+    if (tex) {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    it = c.pictures.emplace(&picture, tex).first;
+  }
+  if (!it->second) return placeholder(t, w, h, tint.a / 255.0f);
+  SDL_SetTextureBlendMode(
+      it->second, picture.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  c.m = view * t;
+  const float hw = w / 2, hh = h / 2;
+  c.vertex({-hw, -hh}, tint, {0, 0});
+  c.vertex({hw, -hh}, tint, {1, 0});
+  c.vertex({hw, hh}, tint, {1, 1});
+  c.vertex({-hw, hh}, tint, {0, 1});
+  for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(i);
+  flush(it->second);
+}
+void RenderContext::text(const Affine& t, const Text& txt, Color col) {
+  auto& c = *cache_;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(txt.size() * pixelScale)));
+  Cache::TextEntry& e = c.texts[&txt];
+  e.lastUsed = c.frame;
+  const bool fresh = e.texture && e.revision == txt.revision() && e.pixelSize == pixelSize &&
+                     e.bold == txt.bold() && e.text == txt.text();
+  if (!fresh) {
+    e.revision = txt.revision();
+    e.pixelSize = pixelSize;
+    e.bold = txt.bold();
+    e.text = txt.text();
+    TTF_Font* font = fonts_.font(pixelSize, txt.bold());
+    SDL_Surface* s = nullptr;
+    if (font && !e.text.empty()) {
+      const SDL_Color white{255, 255, 255, 255};
+      s = e.text.find('\n') == std::string::npos
+              ? TTF_RenderUTF8_Blended(font, e.text.c_str(), white)
+              : TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white, 0);
+    }
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (s && e.texture && SDL_QueryTexture(e.texture, &format, nullptr, &tw, &th) == 0 &&
+        format == s->format->format && tw == s->w && th == s->h) {
+      SDL_UpdateTexture(e.texture, nullptr, s->pixels, s->pitch);  // same size: reuse it
+    } else {
+      if (e.texture) SDL_DestroyTexture(e.texture);
+      e.texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+      if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+      }
+    }
+    e.texW = s ? s->w : 0;
+    e.texH = s ? s->h : 0;
+    if (s) SDL_FreeSurface(s);
+  }
+  if (!e.texture) return;
+  // The texture is rasterised at pixelSize; one texel is size/pixelSize points.
+  const float k = txt.size() / static_cast<float>(pixelSize);
+  const float hw = static_cast<float>(e.texW) * k / 2, hh = static_cast<float>(e.texH) * k / 2;
+  c.m = view * t;
+  const bool oneToOne = std::fabs(c.m.a * k - 1) < 1e-3f && std::fabs(c.m.d * k - 1) < 1e-3f &&
+                        std::fabs(c.m.b) < 1e-6f && std::fabs(c.m.c) < 1e-6f;
+  if (oneToOne) {
+    // Texels on whole pixels, so upright text stays crisp.
+    const Vec2 corner = c.m.apply({-hw, -hh});
+    c.m.tx += std::round(corner.x) - corner.x;
+    c.m.ty += std::round(corner.y) - corner.y;
+  }
+  c.vertex({-hw, -hh}, col, {0, 0});
+  c.vertex({hw, -hh}, col, {1, 0});
+  c.vertex({hw, hh}, col, {1, 1});
+  c.vertex({-hw, hh}, col, {0, 1});
+  for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(i);
+  flush(e.texture);
+}
+}  // namespace eng

@@ -1,0 +1,131 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/render/FrameDrawer.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+namespace {
+
+/// Keeps SDL's video subsystem up for as long as the window lives, when we started it.
+struct VideoGuard {
+  bool owned = false;
+  VideoGuard() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) owned = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  ~VideoGuard() {
+    if (owned) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  VideoGuard(const VideoGuard&) = delete;
+  VideoGuard& operator=(const VideoGuard&) = delete;
+  bool ready() const { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+};
+
+/// A resizable window. The 480 x 320 content is scaled to fit and centred; nothing is clipped,
+/// so art that reaches past the content edge shows in the bars.
+class WindowRenderer : public Renderer {
+ public:
+  WindowRenderer(std::unique_ptr<VideoGuard> video, SdlWindow window, SdlRenderer renderer,
+                 Assets& assets, Fonts& fonts)
+      : video_(std::move(video)),
+        window_(std::move(window)),
+        renderer_(std::move(renderer)),
+        rc_(renderer_.get(), assets, fonts) {}
+
+  void render(Stage& stage, const Extras& extras) override {
+    layout();
+    drawFrame(rc_, stage, extras);
+    SDL_RenderPresent(renderer_.get());
+    lastStage_ = &stage;
+    lastExtras_ = extras;
+  }
+
+  bool savePng(const std::filesystem::path& file) override {
+    if (!lastStage_) return false;
+    // The presented buffer cannot be read back reliably: draw the frame again, read, and let
+    // the next frame replace it.
+    layout();
+    drawFrame(rc_, *lastStage_, lastExtras_);
+    const int w = pixelWidth(), h = pixelHeight();
+    SdlSurface shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!shot) return false;
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                             shot->pitch) != 0)
+      return false;
+    return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
+  }
+
+  Vec2 toContent(float px, float py) const override {
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window_.get(), &winW, &winH);
+    const Fit fit = fitted();
+    // Mouse events come in window coordinates; high-DPI outputs have more pixels than that.
+    const float kx = winW > 0 ? static_cast<float>(fit.outW) / static_cast<float>(winW) : 1.0f;
+    const float ky = winH > 0 ? static_cast<float>(fit.outH) / static_cast<float>(winH) : 1.0f;
+    return {(px * kx - fit.box.offsetX) / fit.box.scale,
+            (py * ky - fit.box.offsetY) / fit.box.scale};
+  }
+
+  void toggleFullscreen() override {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  int pixelWidth() const override { return fitted().outW; }
+  int pixelHeight() const override { return fitted().outH; }
+
+ private:
+  struct Fit {
+    int outW = kContentWidth, outH = kContentHeight;
+    Letterbox box;
+  };
+
+  Fit fitted() const {
+    Fit f;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && w > 0 && h > 0) {
+      f.outW = w;
+      f.outH = h;
+    }
+    f.box = letterbox(f.outW, f.outH);
+    return f;
+  }
+
+  void layout() {
+    const Letterbox b = fitted().box;
+    rc_.view = Affine{b.scale, 0, 0, b.scale, b.offsetX, b.offsetY};
+    rc_.pixelScale = b.scale;
+  }
+
+  // Destroyed in reverse: textures, renderer, window, then the video subsystem.
+  std::unique_ptr<VideoGuard> video_;
+  SdlWindow window_;
+  SdlRenderer renderer_;
+  RenderContext rc_;
+  Stage* lastStage_ = nullptr;
+  Extras lastExtras_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::window(Assets& assets, Fonts& fonts, int width, int height,
+                                           const char* title) {
+  auto video = std::make_unique<VideoGuard>();
+  if (!video->ready()) return nullptr;
+  SdlWindow window(SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, std::max(width, 1), std::max(height, 1),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) return nullptr;
+  SDL_SetWindowMinimumSize(window.get(), kContentWidth / 2, kContentHeight / 2);
+  SdlRenderer renderer(
+      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) return nullptr;
+  return std::make_unique<WindowRenderer>(std::move(video), std::move(window), std::move(renderer),
+                                          assets, fonts);
+}
+
+}  // namespace eng

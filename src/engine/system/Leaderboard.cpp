@@ -1,0 +1,279 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
+#include "engine/system/Widgets.h"
+
+namespace eng {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kDefaultPlayer = "Player";
+constexpr std::size_t kScreenRows = 10;
+constexpr Color kInk{28, 30, 38, 255};
+constexpr Color kSoftInk{90, 96, 110, 255};
+
+json emptyBoard() { return json{{"player", kDefaultPlayer}, {"categories", json::object()}}; }
+
+// Anything we would have to guess about is treated as corrupt (and kept aside, not lost).
+bool wellFormed(const json& j) {
+  if (!j.is_object()) return false;
+  if (j.contains("player") && !j["player"].is_string()) return false;
+  if (!j.contains("categories")) return true;
+  const json& cats = j["categories"];
+  if (!cats.is_object()) return false;
+  for (const auto& [name, cat] : cats.items()) {
+    if (!cat.is_object() || !cat.contains("best") || !cat["best"].is_number_integer()) return false;
+    if (!cat.contains("history") || !cat["history"].is_array()) return false;
+    for (const json& v : cat["history"]) {
+      if (!v.is_number_integer()) return false;
+    }
+  }
+  return true;
+}
+
+// Writes the whole text and makes it durable; false with errno's text in `why` on failure.
+bool writeDurably(const std::filesystem::path& file, const std::string& text, std::string& why) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void syncFolder(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the rename is what makes the new file visible
+  ::close(fd);
+}
+
+}  // namespace
+
+Leaderboard::Leaderboard(Display& display, Stage& stage, Platform& platform, Trace& trace,
+                         std::function<void(const std::string&)> log)
+    : display_(display), stage_(stage), platform_(platform), trace_(trace), log_(std::move(log)) {}
+
+void Leaderboard::ensureLoaded() const {
+  if (!loaded_) load();
+}
+
+void Leaderboard::load() const {
+  loaded_ = true;
+  data_ = emptyBoard();
+  const auto path = file();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (log_) log_(std::string("leaderboard: cannot read ") + kFile);
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  json parsed = json::parse(text.str(), nullptr, false);
+  if (!parsed.is_discarded() && wellFormed(parsed)) {
+    data_ = std::move(parsed);
+    if (!data_.contains("player")) data_["player"] = kDefaultPlayer;
+    if (!data_.contains("categories")) data_["categories"] = json::object();
+    return;
+  }
+  auto aside = path;
+  aside += ".corrupt";
+  std::filesystem::rename(path, aside, ec);
+  if (log_) {
+    log_(ec ? std::string("leaderboard: ") + kFile + " is corrupt and cannot be moved aside (" +
+                  ec.message() + "); starting a new one"
+            : std::string("leaderboard: ") + kFile + " is corrupt; moved aside to " + kFile +
+                  ".corrupt");
+  }
+}
+
+void Leaderboard::save() {
+  const auto path = file();
+  auto temp = path;
+  temp += ".tmp";
+  const std::string text = data_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string why;
+  std::error_code ec;
+  if (writeDurably(temp, text, why)) {
+    std::filesystem::rename(temp, path, ec);
+    if (!ec) {
+      syncFolder(path.parent_path());
+      return;
+    }
+    why = ec.message();
+  }
+  std::filesystem::remove(temp, ec);
+  if (log_) log_(std::string("leaderboard: cannot save ") + kFile + ": " + why);
+}
+
+void Leaderboard::notify(const std::string& what) {
+  if (!listener_) return;
+  auto fn = listener_;
+  fn(what);
+}
+
+void Leaderboard::init(const std::string& provider,
+                       std::function<void(const std::string&)> listener) {
+  listener_ = std::move(listener);
+  ensureLoaded();
+  trace_.event("leaderboard", {{"request", "init"}, {"provider", provider}});
+}
+
+void Leaderboard::login() {
+  ensureLoaded();
+  loggedIn_ = true;
+  trace_.event("leaderboard",
+               {{"request", "login"}, {"player", data_.value("player", kDefaultPlayer)}});
+  notify("login");
+}
+
+void Leaderboard::setHighScore(const std::string& category, long long value) {
+  ensureLoaded();
+  trace_.event("leaderboard",
+               {{"request", "setHighScore"}, {"category", category}, {"value", value}});
+  json& cat = data_["categories"][category];
+  if (!cat.is_object()) cat = json{{"best", value}, {"history", json::array()}};
+  if (value > cat["best"].get<long long>()) cat["best"] = value;
+  json& hist = cat["history"];
+  hist.push_back(value);
+  if (hist.size() > kHistoryLimit) {
+    hist.erase(hist.begin(),
+               hist.begin() + static_cast<std::ptrdiff_t>(hist.size() - kHistoryLimit));
+  }
+  save();
+  notify("setHighScore");
+  if (screenShown()) {  // keep what the player sees current
+    closeScreen();
+    show("leaderboards");
+  }
+}
+
+bool Leaderboard::hasScore(const std::string& category) const {
+  ensureLoaded();
+  const json& cats = data_["categories"];
+  return cats.contains(category);
+}
+
+long long Leaderboard::best(const std::string& category) const {
+  if (!hasScore(category)) return 0;
+  return data_["categories"][category]["best"].get<long long>();
+}
+
+std::vector<long long> Leaderboard::history(const std::string& category) const {
+  if (!hasScore(category)) return {};
+  return data_["categories"][category]["history"].get<std::vector<long long>>();
+}
+
+std::vector<long long> Leaderboard::top(const std::string& category, std::size_t n) const {
+  auto values = history(category);
+  std::sort(values.begin(), values.end(), std::greater<>());
+  if (values.size() > n) values.resize(n);
+  return values;
+}
+
+bool Leaderboard::screenShown() const { return static_cast<bool>(screen_); }
+
+void Leaderboard::show(const std::string& what) {
+  ensureLoaded();
+  trace_.event("leaderboard", {{"request", what.empty() ? std::string("leaderboards") : what}});
+  if (screenShown()) return;
+
+  Group& screen = display_.newGroup(stage_.system());
+  screen_ = Ref<Group>(screen);
+  // Modal, unless an alert already is (then the alert stays on top and the dim layer keeps
+  // touches off the scene).
+  const bool modal = stage_.modal.get() == nullptr;
+  widgets::dimLayer(display_, screen, 0.55f, !modal);
+  const float cx = widgets::kContentW / 2;
+  const float w = 300;
+  const float h = 290;
+  const float panelTop = (widgets::kContentH - h) / 2;
+  widgets::panel(display_, screen, cx, widgets::kContentH / 2, w, h);
+  widgets::centredText(display_, screen, "Leaderboard", cx, panelTop + 22, 18, true, kInk);
+  widgets::centredText(display_, screen, data_.value("player", kDefaultPlayer), cx, panelTop + 44,
+                       12, false, kSoftInk);
+
+  // Rows: every category's best values, best first, ten rows in all.
+  const json& cats = data_["categories"];
+  struct Row {
+    std::string label;
+    long long value;
+    bool header;
+  };
+  std::vector<Row> rows;
+  const bool several = cats.size() > 1;
+  for (const auto& [name, cat] : cats.items()) {
+    if (rows.size() + 1 >= kScreenRows) break;
+    if (several) rows.push_back({name, 0, true});
+    int rank = 1;
+    for (long long v : top(name, kScreenRows - rows.size())) {
+      rows.push_back({std::to_string(rank++) + ".", v, false});
+    }
+  }
+  float y = panelTop + 70;
+  if (rows.empty()) {
+    widgets::centredText(display_, screen, "No scores yet", cx, y + 60, 15, false, kSoftInk);
+  }
+  for (const auto& [label, value, header] : rows) {
+    if (header) {
+      widgets::centredText(display_, screen, label, cx, y, 12, true, kSoftInk);
+    } else {
+      widgets::centredText(display_, screen, label, cx - 70, y, 14, false, kInk);
+      widgets::centredText(display_, screen, std::to_string(value), cx + 60, y, 14, true, kInk);
+    }
+    y += 17;
+  }
+  widgets::button(display_, screen, "Close", cx, panelTop + h - 28, 120, 32,
+                  [this] { closeScreen(); });
+
+  if (modal) {
+    stage_.modal = Ref<DisplayObject>(screen);
+  } else if (DisplayObject* alert = stage_.modal.get(); alert->parent() == &stage_.system()) {
+    stage_.system().toFront(*alert);
+  }
+}
+
+void Leaderboard::closeScreen() {
+  Group* screen = screen_.get();
+  if (!screen) return;
+  trace_.event("leaderboard", {{"request", "close"}});
+  if (stage_.modal.get() == screen) stage_.modal.reset();
+  screen_.reset();
+  screen->removeSelf();
+}
+
+}  // namespace eng

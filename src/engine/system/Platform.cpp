@@ -1,0 +1,80 @@
+#include "engine/system/Platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+  for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+    if (i >= s.size()) return false;
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Only web links with something after the scheme, and nothing a launcher could split on.
+bool isWebLink(const std::string& url) {
+  std::size_t rest = 0;
+  if (startsWithNoCase(url, "https://")) {
+    rest = 8;
+  } else if (startsWithNoCase(url, "http://")) {
+    rest = 7;
+  } else {
+    return false;
+  }
+  if (url.size() <= rest) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  });
+}
+
+}  // namespace
+
+Platform::Platform(std::filesystem::path documents, Trace& trace, bool headless,
+                   std::function<void(const std::string&)> log)
+    : documents_(std::move(documents)), trace_(trace), headless_(headless), log_(std::move(log)) {
+  if (documents_.empty()) documents_ = defaultDocumentsDir();
+  std::error_code ec;
+  std::filesystem::create_directories(documents_, ec);
+  if (ec || !std::filesystem::is_directory(documents_, ec)) {
+    documentsError_ = "documents folder " + documents_.string() +
+                      " cannot be created: " + (ec ? ec.message() : std::string("not a folder"));
+  }
+}
+
+std::filesystem::path Platform::defaultDocumentsDir() {
+  if (char* pref = SDL_GetPrefPath("lumidor", "lumidor")) {
+    std::filesystem::path p(pref);
+    SDL_free(pref);
+    return p;
+  }
+  return std::filesystem::current_path() / "lumidor-data";
+}
+
+void Platform::quit() {
+  if (quit_) return;
+  quit_ = true;
+  trace_.event("quit");
+}
+
+void Platform::openURL(const std::string& url) {
+  if (!isWebLink(url)) {
+    trace_.event("link", {{"url", url}, {"refused", true}});
+    if (log_) log_("link refused (only http and https links open): " + url);
+    return;
+  }
+  trace_.event("link", {{"url", url}});
+  if (headless_) return;
+  if (SDL_OpenURL(url.c_str()) != 0 && log_) {
+    log_("link: cannot open " + url + ": " + SDL_GetError());
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#include "engine/system/Trace.h"
+
+namespace eng {
+
+namespace {
+
+std::string dumpSafe(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+bool Trace::open(const std::filesystem::path& file) {
+  out_.close();
+  out_.clear();
+  out_.open(file, std::ios::out | std::ios::trunc);
+  if (!out_.is_open()) return false;
+  // What happened before the file was named (while the engine was being built) goes first.
+  for (const auto& e : events_) out_ << line(e) << '\n';
+  out_.flush();
+  return true;
+}
+
+void Trace::event(const std::string& name, nlohmann::json fields) {
+  nlohmann::json e = nlohmann::json::object();
+  e["frame"] = frame_;
+  e["event"] = name;
+  if (fields.is_object()) {
+    for (auto& [key, value] : fields.items()) {
+      if (key == "frame" || key == "event") continue;
+      e[key] = std::move(value);
+    }
+  } else if (!fields.is_null()) {
+    e["value"] = std::move(fields);
+  }
+  if (out_.is_open()) {
+    out_ << line(e) << '\n';
+    out_.flush();
+  }
+  if (keep_) events_.push_back(std::move(e));
+}
+
+std::string Trace::line(const nlohmann::json& event) {
+  // nlohmann's objects sort their keys; a reader wants "frame" and "event" first.
+  std::string s = "{\"frame\":";
+  s += dumpSafe(event.value("frame", nlohmann::json(0)));
+  s += ",\"event\":";
+  s += dumpSafe(event.value("event", nlohmann::json("")));
+  for (const auto& [key, value] : event.items()) {
+    if (key == "frame" || key == "event") continue;
+    s += ',';
+    s += dumpSafe(nlohmann::json(key));
+    s += ':';
+    s += dumpSafe(value);
+  }
+  s += '}';
+  return s;
+}
+
+std::vector<nlohmann::json> Trace::named(const std::string& name) const {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : events_) {
+    if (e.value("event", std::string()) == name) out.push_back(e);
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#include "game/classes/Alert.h"
+
+#include "game/Game.h"
+#include "game/classes/Sound.h"
+#include "game/classes/timerManager.h"
+
+namespace lumidor {
+
+bool Alert::handOverPending() const {
+  // A paused timer is still pending; a cancelled stash (a menu's entry) ends the wait.
+  return handOver_ && game_.engine.timers.isActive(*handOver_);
+}
+
+void Alert::show(std::shared_ptr<SceneRecord> record) {
+  game_.sound->stopGear();
+  game_.engine.physics.pause();
+  record_ = std::move(record);
+  // Two deadly contacts in one step ask twice: the result screen is entered once.
+  if (handOverPending()) return;
+  handOver_ = game_.timerStash->add(
+      kHandOverMs,
+      [this] {
+        handOver_.reset();
+        std::shared_ptr<SceneRecord> record = std::move(record_);
+        game_.sound->stopCrush();
+        game_.engine.events.removeAll();
+        game_.gotoScene("reloadScene", std::move(record));
+      },
+      1);
+}
+
+std::shared_ptr<eng::Group> Alert::animationDie() {
+  eng::Engine& engine = game_.engine;
+  auto group = std::make_shared<eng::Group>();
+  const int spanX = static_cast<int>(game_._W) + 100;
+  const int spanY = static_cast<int>(game_._H) + 100;
+  for (int i = 0; i < kDebrisCount; ++i) {
+    const float w = static_cast<float>(engine.random.upTo(10));
+    const float h = static_cast<float>(engine.random.upTo(10));
+    const float cx = static_cast<float>(engine.random.upTo(spanX));
+    const float cy = static_cast<float>(engine.random.upTo(spanY));
+    eng::Rect& piece = engine.display.newRect(*group, cx - w / 2, cy - h / 2, w, h);
+    piece.paint.fill = {200, 10, 100, 255};
+    piece.setRotation(static_cast<float>(engine.random.upTo(360)));
+    const float scale = static_cast<float>(engine.random.upTo(120)) / 150.0f + 0.5f;
+    piece.setScale(scale, scale);
+  }
+  return group;
+}
+
+}  // namespace lumidor

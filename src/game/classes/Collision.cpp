@@ -1,0 +1,43 @@
+#include "game/classes/Collision.h"
+
+#include "game/Game.h"
+#include "game/classes/Alert.h"
+#include "game/classes/Sound.h"
+
+namespace lumidor {
+
+namespace {
+
+// Inclusive: ranges that only touch at an end meet.
+bool meet(float aMin, float aMax, float bMin, float bMax) {
+  return (aMin <= bMin && aMax >= bMin) || (aMin >= bMin && aMin <= bMax);
+}
+
+}  // namespace
+
+bool Collision::start(const eng::DisplayObject* a, const eng::DisplayObject* b) {
+  if (!a || !b || a->isRemoved() || b->isRemoved()) return false;
+  const eng::Bounds ba = a->contentBounds();
+  const eng::Bounds bb = b->contentBounds();
+  return meet(ba.xMin, ba.xMax, bb.xMin, bb.xMax) && meet(ba.yMin, ba.yMax, bb.yMin, bb.yMax);
+}
+
+void Collision::destroyPlayer(eng::DisplayObject* hazard, eng::DisplayObject* hero,
+                              std::shared_ptr<SceneRecord> record) {
+  if (!hero || hero->isRemoved()) return;
+  // Inside a listener the removal waits for the listener's end: remember who was killed.
+  if (auto dead = killed_.lock(); dead && dead.get() == hero) return;
+  if (!start(hazard, hero) && !start(hero, hazard)) return;
+  killed_ = hero->shared_from_this();
+  removeAll(*hero);
+  game_.sound->playCrush();
+  game_.alert->show(std::move(record));
+}
+
+void Collision::removeAll(eng::DisplayObject& object) {
+  object.setTouchListener(nullptr);
+  game_.engine.events.removeAll();
+  object.removeSelf();
+}
+
+}  // namespace lumidor

@@ -1,0 +1,58 @@
+#include "game/classes/Controle.h"
+
+#include "game/Game.h"
+
+namespace lumidor {
+
+namespace {
+constexpr const char* kArrow = "img/btn_control_left.png";
+constexpr float kButtonSize = 100;
+constexpr float kZoneW = 130, kZoneH = 150;
+}  // namespace
+
+void Controle::init(eng::Group* parent) {
+  eng::Engine& engine = game_.engine;
+  eng::Display& d = engine.display;
+  eng::Group& into = parent ? *parent : engine.stage.sceneGroup();
+  const float row = game_._H / 2 + 110;
+
+  eng::Image& l = d.newImage(into, kArrow, kButtonSize, kButtonSize);
+  l.setPosition(10, row);
+  eng::Image& r = d.newImage(into, kArrow, kButtonSize, kButtonSize);
+  r.setPosition(130, row);
+  r.setRotation(180);
+  eng::Rect& zone = d.newRect(into, game_._W - 120, game_._H - 150, kZoneW, kZoneH);
+  zone.setAlpha(0.01f);
+  eng::Image& u = d.newImage(into, kArrow, kButtonSize, kButtonSize);
+  u.setPosition(game_._W - 60, row);
+  u.setRotation(90);
+
+  left = l;
+  right = r;
+  upZone = zone;
+  up = u;
+
+  // Keys and pads press these as a finger would; the up button's centre lies inside the zone,
+  // so "jump" reaches whichever of the two the level gave the jump handler.
+  engine.input.bindControl("left", l);
+  engine.input.bindControl("right", r);
+  engine.input.bindControl("jump", u);
+}
+
+bool Controle::askExit() {
+  eng::Engine& engine = game_.engine;
+  if (engine.alert.isShown()) return false;
+  return engine.alert.show(config::kGameName, "Wanted exit to the game ?", {"Yes", "No"},
+                           [&engine](int index) {
+                             if (index == 0) engine.platform.quit();
+                           });
+}
+
+void Controle::back() {
+  game_.engine.events.addKey([this](const eng::KeyEvent& e) {
+    if (e.keyName == "back") askExit();
+    return false;  // the key is left to whoever else listens
+  });
+}
+
+}  // namespace lumidor

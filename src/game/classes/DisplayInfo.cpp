@@ -1,0 +1,158 @@
+#include "game/classes/DisplayInfo.h"
+
+#include "game/Game.h"
+#include "game/classes/Sound.h"
+#include "game/classes/timerManager.h"
+
+namespace lumidor {
+
+namespace {
+
+constexpr float kClockTextSize = 15;
+constexpr float kClockTextLeft = 446;  // the text's left edge; the icon sits just left of it
+constexpr float kClockTextTop = 6;
+constexpr float kClockIconW = 20, kClockIconH = 24;
+
+bool over(const eng::DisplayObject& obj, const eng::TouchEvent& e) {
+  return obj.contentBounds().contains(e.x, e.y);
+}
+
+}  // namespace
+
+void DisplayInfo::showTime(std::optional<int> start) {
+  seconds = start.value_or(0);
+  eng::Engine& engine = game_.engine;
+  eng::Group& hud = engine.stage.overlay();
+
+  eng::Text& text = engine.display.newText(hud, std::to_string(seconds), kClockTextLeft,
+                                           kClockTextTop, kClockTextSize);
+  clockText = text;
+  game_.timerStash->add(
+      1000, [this] { tick(); }, 0);
+
+  eng::Image& icon = engine.display.newImage(hud, "img/clock.png", kClockIconW, kClockIconH);
+  icon.setPosition(kClockTextLeft - 4 - kClockIconW / 2, kClockTextTop + text.height() / 2);
+  clockIcon = icon;
+}
+
+void DisplayInfo::tick() {
+  ++seconds;
+  // The clock's level may be gone while its tick still runs (until the stash is cancelled).
+  if (eng::Text* text = clockText.get()) text->setText(std::to_string(seconds));
+}
+
+eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
+  returnScene_ = returnScene;
+  eng::Engine& engine = game_.engine;
+  eng::Display& d = engine.display;
+  eng::Group& hud = engine.stage.overlay();
+
+  eng::Image& button = d.newImage(hud, "img/pause.png", kPauseSize, kPauseSize);
+  button.setPosition(kPauseX, kPauseY);
+  button.myName = "pause";
+  pauseButton = button;
+
+  eng::Group& layer = d.newGroup(hud);
+  layer.setVisible(false);
+  overlay = layer;
+
+  // The dim layer and the panel have no touch listener, so touches pass them to the level.
+  eng::Rect& dim = d.newRect(layer, 0, 0, game_._W, game_._H);
+  dim.paint.fill = {0, 0, 0, 140};
+  eng::Rect& panel = d.newRect(layer, 0, 0, kPanelWidth, game_._H);
+  panel.paint.fill = {24, 28, 44, 255};
+
+  auto icon = [&](const char* file, float x, float y, eng::Ref<eng::Image>& field) {
+    eng::Image& img = d.newImage(layer, file, kIconW, kIconH);
+    img.setPosition(x, y);
+    field = img;
+    return &img;
+  };
+  const float midY = game_._H / 2;
+  const float column = kPanelWidth / 2;
+  eng::Image* resume = icon("img/icon_back.png", kPanelWidth, midY, resumeIcon);
+  eng::Image* menu = icon("img/menu.png", column, midY - 60, menuIcon);
+  eng::Image* ret = icon("img/icon_return.png", column, 30, returnIcon);
+  eng::Image* social = icon("img/icon_facebook.png", column, midY + 60, socialIcon);
+  eng::Image* video = icon("img/icon_youtube.png", column, game_._H - 30, videoIcon);
+
+  button.setTouchListener([this, &button](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Began) {
+      game_.timerStash->pauseAll();
+      game_.sound->pauseTheme();
+    } else if (e.phase == eng::TouchPhase::Ended && over(button, e)) {
+      // A touch that slid off the button paused the timers but shows nothing.
+      showOverlay();
+    }
+    return true;
+  });
+  resume->setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Began) {
+      game_.timerStash->resumeAll();
+      game_.sound->resumeTheme();
+    }
+    hideOverlay();
+    return true;
+  });
+  ret->setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) {
+      game_.sound->clickDefault();
+      game_.gotoScene(returnScene_, game_.params);
+    }
+    return true;
+  });
+  menu->setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) {
+      game_.sound->clickDefault();
+      game_.gotoScene("mainMenu", game_.params);
+    }
+    return true;
+  });
+  social->setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) {
+      game_.sound->clickDefault();
+      game_.engine.platform.openURL(config::kSocialPageUrl);
+    }
+    return true;
+  });
+  video->setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) {
+      game_.sound->clickDefault();
+      game_.engine.platform.openURL(config::kVideoUrl);
+    }
+    return true;
+  });
+
+  engine.events.addKey([this](const eng::KeyEvent& e) {
+    if (e.keyName != "back") return false;
+    game_.timerStash->pauseAll();
+    game_.sound->showHide();
+    showOverlay();
+    return true;
+  });
+  return button;
+}
+
+bool DisplayInfo::overlayShown() const {
+  eng::Group* layer = overlay.get();
+  return layer && layer->isVisible();
+}
+
+void DisplayInfo::showOverlay() {
+  eng::Group* layer = overlay.get();
+  if (!layer) return;
+  layer->setVisible(true);
+  // Above everything the level added to its overlay after the pause was built.
+  if (eng::Group* parent = layer->parent()) parent->toFront(*layer);
+}
+
+void DisplayInfo::hideOverlay() {
+  if (eng::Group* layer = overlay.get()) layer->setVisible(false);
+}
+
+void DisplayInfo::showAds(float y) {
+  game_.ads.init(game_.provider, game_.appID, [](const std::string&) {});
+  game_.ads.show("banner", y);
+}
+
+}  // namespace lumidor

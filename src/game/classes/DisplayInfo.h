@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "engine/input/Events.h"
+
+namespace lumidor {
+
+class Game;
+
+/// What a level shows over its play field: the run clock, the pause button and overlay (with
+/// the "back" key), and the banner. Its pieces go into the current scene's overlay group, so
+/// they leave with the scene.
+class DisplayInfo {
+ public:
+  explicit DisplayInfo(Game& game) : game_(game) {}
+
+  // Run clock.
+  /// Sets `seconds` to `start` (or 0), shows the clock near the top right and starts its
+  /// one-second tick through the timer stash.
+  void showTime(std::optional<int> start = std::nullopt);
+  int getTime() const { return seconds; }
+  /// Whole seconds on the run clock; keeps its last value after the level ends.
+  int seconds = 0;
+
+  // Pause overlay.
+  /// Builds the pause button and the hidden overlay; the overlay's return icon leads to
+  /// `returnScene` with `params`. Registers the "back" key listener. Returns the pause button.
+  eng::DisplayObject& pause(const std::string& returnScene);
+  bool overlayShown() const;
+  void showOverlay();
+  void hideOverlay();
+
+  // Banner.
+  /// Initialises the banner service (harmless again) and shows a banner at x 0 and `y`.
+  void showAds(float y = 0);
+
+  // The pieces last built, for scenes and tests (null once their scene is gone).
+  eng::Ref<eng::Text> clockText;
+  eng::Ref<eng::Image> clockIcon;
+  eng::Ref<eng::Image> pauseButton;
+  eng::Ref<eng::Group> overlay;
+  eng::Ref<eng::Image> resumeIcon, menuIcon, returnIcon, socialIcon, videoIcon;
+
+  // Where the pieces are drawn (content points, centres).
+  static constexpr float kPauseX = 22, kPauseY = 22, kPauseSize = 40;
+  static constexpr float kPanelWidth = 50, kIconW = 29, kIconH = 31;
+
+ private:
+  void tick();
+  Game& game_;
+  std::string returnScene_;
+};
+
+}  // namespace lumidor

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace eng {
+class Trace;
+}
+
+namespace lumidor {
+
+inline constexpr const char* kLevelFile = "level.json";
+inline constexpr const char* kScoreFile = "serviceGoogleScore.json";
+inline constexpr const char* kCheckpointFile = "checkpoint.json";
+
+/// The saved tables in the documents folder: the progress grid ("level.json", 3 rows of 15,
+/// 1 = unlocked), the score list ("serviceGoogleScore.json", element 0 = accumulated score)
+/// and the checkpoint grid ("checkpoint.json"). Indexes are 0-based here: world W, level N is
+/// grid[W - 1][N - 1].
+///
+/// A load always returns a table of the right shape. A damaged file is moved aside
+/// ("level.json.corrupt") and replaced by the last good copy ("level.json.bak") or the
+/// default; a folder that cannot be written leaves the tables in memory until a save works.
+/// Saves are atomic (temp file, fsync, rename) and traced as "save" events.
+class Score2 {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+  Score2(std::filesystem::path documents, eng::Trace* trace, LogFn log);
+
+  /// True when written. A progress grid never loses a 1 this run has seen.
+  bool saveTable(const nlohmann::json& table, const std::string& file);
+  nlohmann::json loadTable(const std::string& file);
+  bool saveTableGoogleScore(const nlohmann::json& table, const std::string& file);
+  nlohmann::json loadServiceScore(const std::string& file);
+  bool saveCheckpoint(const nlohmann::json& table, const std::string& file);
+  nlohmann::json loadCheckpoint(const std::string& file);
+
+  static nlohmann::json defaultGrid();
+  static nlohmann::json defaultScore();
+  static nlohmann::json defaultCheckpoint();
+
+  /// The accumulated score (element 0 of the score list), if any.
+  static std::optional<long long> scoreOf(const nlohmann::json& scoreList);
+
+  const std::filesystem::path& documents() const { return documents_; }
+
+  enum class Kind { Grid, Score, Checkpoint };
+
+ private:
+  struct Memory {
+    nlohmann::json table;
+    bool unsaved = false;  ///< the last save failed: the table here is newer than the file
+  };
+  bool save(Kind kind, nlohmann::json table, const std::string& file, bool keepBackup);
+  nlohmann::json load(Kind kind, const std::string& file);
+  bool writeAtomic(const std::string& file, const std::string& text, std::string& error);
+  void noteSaveFailure(const std::string& file, const std::string& error);
+
+  std::filesystem::path documents_;
+  eng::Trace* trace_;
+  LogFn log_;
+  std::map<std::string, Memory> memory_;
+  bool failing_ = false;  ///< a save failure was reported and no save has worked since
+};
+
+}  // namespace lumidor

@@ -1,0 +1,101 @@
+#include "game/classes/Sound.h"
+
+namespace lumidor {
+
+namespace {
+constexpr float kOverallVolume = 0.95f;
+constexpr float kThemeVolume = 0.15f;
+constexpr float kThemeMenuVolume = 0.25f;
+}  // namespace
+
+eng::Channel Sound::playOnce(const char* file, bool stream) {
+  int sound = stream ? audio_.loadStream(file) : audio_.loadSound(file);
+  if (sound == 0) return 0;
+  return audio_.play(sound, 0);
+}
+
+void Sound::jump() {
+  audio_.setVolume(kOverallVolume);
+  playOnce("sounds/jump.ogg", true);
+}
+
+void Sound::showHide() { playOnce("sounds/menuShowHide.ogg", false); }
+
+void Sound::clickDefault() {
+  audio_.setVolume(kOverallVolume);
+  playOnce("sounds/menuShowHide.ogg", false);
+}
+
+void Sound::playThemeMenu() {
+  themeMenu = audio_.loadSound("sounds/themeMenu.ogg");
+  themeMenuChannel = themeMenu ? audio_.play(themeMenu, -1) : 0;
+  // Channel 0 would be the overall volume: only a real channel gets the theme's volume.
+  if (themeMenuChannel) audio_.setVolume(kThemeMenuVolume, themeMenuChannel);
+}
+
+void Sound::playTheme() {
+  // A theme already playing goes on: the field then holds only the newer copy.
+  theme = audio_.loadStream("sounds/theme.ogg");
+  themeChannel = theme ? audio_.play(theme, -1) : 0;
+  if (themeChannel) audio_.setVolume(kThemeVolume, themeChannel);
+}
+
+void Sound::playGameover() {
+  audio_.setVolume(kOverallVolume);
+  playOnce("sounds/gameover.ogg", false);
+}
+
+void Sound::playVictory() { playOnce("sounds/victory.ogg", false); }
+void Sound::playGetKey() { playOnce("sounds/getKey.ogg", false); }
+void Sound::playOpenGrad() { playOnce("sounds/openGrad.ogg", false); }
+void Sound::playFish() { playOnce("sounds/fish.ogg", false); }
+
+void Sound::playGear() {
+  gear = audio_.loadSound("sounds/saw.ogg");
+  gearChannel = gear ? audio_.play(gear, -1) : 0;
+}
+
+void Sound::playCrush() {
+  crush = audio_.loadSound("sounds/arg.ogg");
+  crushChannel = crush ? audio_.play(crush, 0) : 0;
+}
+
+void Sound::stopThemeMenu() {
+  if (!themeMenuChannel) return;
+  audio_.stop(themeMenuChannel);
+  themeMenuChannel = 0;
+}
+
+void Sound::stopTheme() {
+  if (!themeChannel) return;
+  audio_.stop(themeChannel);
+  themeChannel = 0;
+}
+
+void Sound::pauseTheme() {
+  if (themeChannel) audio_.pause(themeChannel);
+}
+
+void Sound::resumeTheme() {
+  if (themeChannel) audio_.resume(themeChannel);
+}
+
+void Sound::stopGear() {
+  if (!gearChannel) return;
+  audio_.stop(gearChannel);
+  gearChannel = 0;
+}
+
+void Sound::stopCrush() {
+  if (!crushChannel) return;
+  audio_.stop(crushChannel);
+  crushChannel = 0;
+}
+
+void Sound::pauseAll() {
+  stopTheme();
+  stopThemeMenu();
+  flagPauseAll = true;
+}
+
+}  // namespace lumidor

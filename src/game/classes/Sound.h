@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/audio/Audio.h"
+
+namespace lumidor {
+
+/// Every music theme and sound effect of the game. Each operation names its own file, load
+/// mode, looping and volume; channel fields are 0 while empty. Stopping, pausing or resuming
+/// an empty field does nothing.
+class Sound {
+ public:
+  explicit Sound(eng::Audio& audio) : audio_(audio) {}
+
+  // Effects and themes.
+  void jump();           ///< "sounds/jump.ogg", stream, once; overall volume 0.95 first
+  void showHide();       ///< "sounds/menuShowHide.ogg", whole, once
+  void clickDefault();   ///< "sounds/menuShowHide.ogg", whole, once; overall volume 0.95 first
+  void playThemeMenu();  ///< "sounds/themeMenu.ogg", whole, forever; channel at 0.25
+  void playTheme();      ///< "sounds/theme.ogg", stream, forever; channel at 0.15
+  void playGameover();   ///< "sounds/gameover.ogg", whole, once; overall volume 0.95 first
+  void playVictory();    ///< "sounds/victory.ogg"
+  void playGetKey();     ///< "sounds/getKey.ogg"
+  void playOpenGrad();   ///< "sounds/openGrad.ogg"
+  void playGear();       ///< "sounds/saw.ogg", forever, kept in gearChannel
+  void playCrush();      ///< "sounds/arg.ogg", once, kept in crushChannel
+  void playFish();       ///< "sounds/fish.ogg"
+
+  // Controls.
+  void stopThemeMenu();
+  void stopTheme();
+  void pauseTheme();  ///< keeps themeChannel
+  void resumeTheme();
+  void stopGear();
+  void stopCrush();
+  /// stopTheme, stopThemeMenu, then raises flagPauseAll (never lowered again).
+  void pauseAll();
+
+  int theme = 0;  ///< loaded sound handles (0: none yet)
+  eng::Channel themeChannel = 0;
+  int themeMenu = 0;
+  eng::Channel themeMenuChannel = 0;
+  int gear = 0;
+  eng::Channel gearChannel = 0;
+  int crush = 0;
+  eng::Channel crushChannel = 0;
+  bool flagPauseAll = false;
+
+ private:
+  eng::Channel playOnce(const char* file, bool stream);
+  eng::Audio& audio_;
+};
+
+}  // namespace lumidor

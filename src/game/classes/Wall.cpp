@@ -1,0 +1,36 @@
+#include "game/classes/Wall.h"
+
+#include "game/Game.h"
+#include "game/classes/Alert.h"
+
+namespace lumidor {
+
+Wall::Wall(Game& game) : game_(game) { init(); }
+
+void Wall::init() {
+  eng::Engine& engine = game_.engine;
+  eng::Group& edges = engine.stage.persistent();
+
+  eng::Rect& wall = engine.display.newRect(edges, -5, 0, 1, game_._H);
+  wall.myName = "leftWall";
+  wall.setVisible(false);
+  engine.physics.addBody(wall, eng::BodyDef{});
+  leftWall = wall;
+
+  // Ten points below the bottom edge: a hero standing on the edge is not inside it. It spans
+  // far beyond the screen's width, since in several levels the hero can fall past x 475.
+  eng::Rect& sensor = engine.display.newRect(edges, kSensorLeft, kSensorTop, kSensorWidth, 1);
+  sensor.myName = "bottomWall";
+  sensor.setVisible(false);
+  eng::BodyDef def;
+  def.isSensor = true;
+  engine.physics.addBody(sensor, def);
+  bottomWall = sensor;
+}
+
+void Wall::collision(const std::string& /*sceneName*/, std::shared_ptr<SceneRecord> record) {
+  game_.log("colidiu");
+  game_.alert->show(std::move(record));
+}
+
+}  // namespace lumidor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display/Shapes.h"
+
+namespace lumidor {
+
+class Game;
+struct SceneRecord;
+
+/// The screen-edge bodies every scene shares (made once at boot, in no scene), and the entry
+/// point for a defeat.
+class Wall {
+ public:
+  /// Builds the edge bodies (the physics world must be running).
+  explicit Wall(Game& game);
+
+  /// Builds the solid left wall "leftWall" and the fall sensor "bottomWall" (top at y 330).
+  void init();
+  /// Prints "colidiu" and starts the defeat sequence for `record`. `sceneName` is not used.
+  void collision(const std::string& sceneName, std::shared_ptr<SceneRecord> record);
+
+  eng::Ref<eng::Rect> leftWall;
+  eng::Ref<eng::Rect> bottomWall;
+
+  static constexpr float kSensorTop = 330;
+  /// The sensor reaches every x a hero can get to, not only the screen's width.
+  static constexpr float kSensorLeft = -1000, kSensorWidth = 5000;
+
+ private:
+  Game& game_;
+};
+
+}  // namespace lumidor

@@ -1,0 +1,67 @@
+#include "game/classes/transitionManager.h"
+
+#include <vector>
+
+namespace lumidor {
+
+int transitionManager::add(eng::DisplayObject& object, eng::TweenParams params) {
+  const int id = transitionId;
+  const std::uint64_t serial = nextSerial_++;
+
+  auto callerDone = std::move(params.onComplete);
+  params.onComplete = [this, id, serial, callerDone](eng::DisplayObject& obj) {
+    // The caller's callback runs with its entry still registered; it may freeze or clear the
+    // registry, and may add tweens that reuse this id after a clearing.
+    if (callerDone) callerDone(obj);
+    auto it = db.find(id);
+    if (it != db.end() && it->second.serial == serial) {
+      db.erase(it);
+      --goingOn;
+    }
+  };
+
+  TransitionEntry entry;
+  entry.object = eng::Ref<eng::DisplayObject>(object);
+  entry.params = params;
+  entry.serial = serial;
+  // Registered before the tween starts, so a zero-length tween that completes at once finds it.
+  db[id] = std::move(entry);
+  ++transitionId;
+  ++goingOn;
+  eng::TweenId tween = tweens_.to(object, std::move(params));
+  auto it = db.find(id);
+  if (it != db.end() && it->second.serial == serial) it->second.transition = tween;
+  return id;
+}
+
+bool transitionManager::pauseAll() {
+  if (paused) return false;
+  cancelAll(true);
+  paused = true;
+  return true;
+}
+
+bool transitionManager::cancelAll(bool keep) {
+  if (goingOn <= 0) {
+    if (!keep) paused = false;
+    return false;
+  }
+  std::vector<eng::TweenId> running;
+  for (auto& [id, entry] : db) {
+    if (entry.transition) {
+      running.push_back(*entry.transition);
+      entry.transition.reset();
+    }
+  }
+  if (!keep) {
+    paused = false;
+    db.clear();
+    goingOn = 0;
+    transitionId = 1;
+  }
+  // Cancelling a tween that has just completed does nothing.
+  for (eng::TweenId t : running) tweens_.cancel(t);
+  return true;
+}
+
+}  // namespace lumidor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/time/Tweens.h"
+
+namespace lumidor {
+
+/// One registered tween.
+struct TransitionEntry {
+  eng::Ref<eng::DisplayObject> object;
+  eng::TweenParams params;  ///< the caller's, its onComplete replaced by the registry's wrapper
+  std::optional<eng::TweenId> transition;  ///< empty once the tween has been stopped
+  std::uint64_t serial = 0;                ///< unique for the run (ids are reused after a clearing)
+};
+
+/// The transition registry `tm`: every tween of the levels and menus goes through it, so that
+/// a level can freeze all moving parts at a death and the result screen can clear them.
+class transitionManager {
+ public:
+  explicit transitionManager(eng::Tweens& tweens) : tweens_(tweens) {}
+
+  /// Starts a tween on `object` and registers it under the id `transitionId`; returns that id.
+  /// When the tween completes, the caller's onComplete runs first (its entry still registered),
+  /// then the entry is forgotten.
+  int add(eng::DisplayObject& object, eng::TweenParams params);
+  /// Freezes every registered tween where it is and keeps the entries. Returns false when
+  /// already frozen (a second freeze before the next clearing does nothing), true otherwise.
+  bool pauseAll();
+  /// Stops every registered tween; unless `keep`, forgets every entry, and resets `goingOn`,
+  /// `transitionId` and `paused`. Returns false when no tween is registered (then only
+  /// `paused` is reset, unless `keep`), true otherwise.
+  bool cancelAll(bool keep = false);
+
+  int goingOn = 0;       ///< registered tweens that have not completed
+  int transitionId = 1;  ///< the id the next add gives
+  std::map<int, TransitionEntry> db;
+  bool paused = false;  ///< true between a pauseAll and the next cancelAll
+
+ private:
+  eng::Tweens& tweens_;
+  std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace lumidor

@@ -1,0 +1,273 @@
+#include "game/mainMenu.h"
+
+#include <string>
+
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/classes/Controle.h"
+#include "game/classes/DisplayInfo.h"
+#include "game/classes/ScoreGoogle.h"
+#include "game/classes/Sound.h"
+#include "game/classes/timerManager.h"
+#include "game/classes/transitionManager.h"
+#include "game/config.h"
+#include "game/scenes.h"
+
+namespace lumidor {
+
+namespace {
+
+constexpr eng::Color kBackground{16, 20, 36, 255};
+constexpr eng::Color kPanelText{40, 44, 60, 255};
+constexpr float kPanelW = 380, kPanelH = 220;
+constexpr float kPanelTextSize = 16;
+constexpr float kCloseSize = 64;
+
+bool began(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Began; }
+bool ended(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Ended; }
+bool finished(const eng::TouchEvent& e) {
+  return e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled;
+}
+
+}  // namespace
+
+void mainMenu::create(eng::Group& group, eng::Group&) {
+  received_ = game_.receivedRecord();
+
+  game_.timerStash->cancelAll();
+  // The menu theme restarts from its beginning on every entry, also when it already plays.
+  game_.sound->stopTheme();
+  game_.sound->stopThemeMenu();
+  game_.sound->playThemeMenu();
+
+  // The exit question; the key is not reported as handled.
+  Game& game = game_;
+  backListener_ = game_.engine.events.addKey([&game](const eng::KeyEvent& e) {
+    if (e.keyName == "back") game.controle->askExit();
+    return false;
+  });
+
+  eng::Rect& background = game_.engine.display.newRect(group, 0, 0, game_._W, game_._H);
+  background.paint.fill = kBackground;
+  eng::Image& title = game_.engine.display.newImage(group, "img/main_menu.png", 572, 323);
+  title.setPosition(game_._W / 2, game_._H / 2);
+  buildControls(group);
+  buildPanel(group, kCreditsPanel);
+  buildPanel(group, kRatingPanel);
+  // A touch lifted where no control is still ends a press.
+  touchListener_ = game_.engine.events.addTouch([this](const eng::TouchEvent& e) {
+    release(e);
+    return false;
+  });
+
+  game_.displayInfo->showAds(kBannerY);
+}
+
+eng::Image& mainMenu::addImage(eng::Group& group, const Place& place) {
+  eng::Image& image = game_.engine.display.newImage(group, place.image, place.w, place.h);
+  image.setPosition(place.x, place.y);
+  return image;
+}
+
+eng::TouchListener mainMenu::watched(eng::TouchListener listener) {
+  return [this, listener = std::move(listener)](const eng::TouchEvent& e) {
+    release(e);
+    listener(e);
+    return true;  // every phase: nothing below a control reacts to it
+  };
+}
+
+void mainMenu::press(Press& p, const eng::TouchEvent& e) {
+  p.touchId = e.id;
+  if (p.image) p.image->setVisible(true);
+}
+
+void mainMenu::release(const eng::TouchEvent& e) {
+  // A touch ends where the menu cannot see it when a modal screen took it (the leaderboard
+  // opens on "began"); the next touch the menu sees ends such a press.
+  const bool stale = began(e);
+  if (!stale && !finished(e)) return;
+  for (Press* p : {&playPress_, &trophyPress_}) {
+    if (p->touchId < 0 || (stale ? p->touchId == e.id : p->touchId != e.id)) continue;
+    p->touchId = -1;
+    if (p->image) p->image->setVisible(false);
+  }
+}
+
+void mainMenu::buildControls(eng::Group& group) {
+  auto onEnded = [this](std::function<void()> act) {
+    return watched([act = std::move(act)](const eng::TouchEvent& e) {
+      if (ended(e)) act();
+      return true;
+    });
+  };
+
+  // A pressed image lies over its button and has no listener: the button keeps the touch.
+  eng::Image& play = addImage(group, kPlay);
+  playPress_.image =
+      addImage(group, {"img/iconPlayPressed.png", kPlay.w, kPlay.h, kPlay.x, kPlay.y});
+  playPress_.image->setVisible(false);
+  play.setTouchListener(watched([this](const eng::TouchEvent& e) {
+    if (began(e)) press(playPress_, e);
+    if (!ended(e)) return true;
+    game_.sound->clickDefault();
+    game_.gotoScene("mapaFases", received_);
+    return true;
+  }));
+
+  eng::Image& trophy = addImage(group, kTrophy);
+  trophyPress_.image =
+      addImage(group, {"img/iconTrofeuPressed.png", kTrophy.w, kTrophy.h, kTrophy.x, kTrophy.y});
+  trophyPress_.image->setVisible(false);
+  // Both leaderboard controls press the Trophy; neither clicks.
+  auto leaderboard = watched([this](const eng::TouchEvent& e) {
+    if (!began(e)) return true;
+    press(trophyPress_, e);
+    game_.scoreGoogle->init();
+    return true;
+  });
+  trophy.setTouchListener(leaderboard);
+  addImage(group, kRanking).setTouchListener(leaderboard);
+
+  addImage(group, kCredits).setTouchListener(onEnded([this] {
+    game_.sound->clickDefault();
+    slideIn(kCreditsPanel);
+  }));
+  addImage(group, kSocial).setTouchListener(onEnded([this] {
+    game_.sound->clickDefault();
+    game_.engine.platform.openURL(config::kSocialPageUrl);
+  }));
+  addImage(group, kVideo).setTouchListener(onEnded([this] {
+    game_.sound->clickDefault();
+    game_.engine.platform.openURL(config::kVideoUrl);
+  }));
+  addImage(group, kRating).setTouchListener(onEnded([this] {
+    game_.sound->clickDefault();
+    slideIn(kRatingPanel);
+  }));
+
+  // Every entry starts with the music on, whatever was chosen on an earlier visit.
+  eng::Image& soundOn = addImage(group, kSoundOn);
+  eng::Image& soundOff = addImage(group, kSoundOff);
+  soundOff.setVisible(false);
+  soundOn_ = soundOn;
+  soundOff_ = soundOff;
+  soundOn.setTouchListener(onEnded([this] { setMusic(false); }));
+  soundOff.setTouchListener(onEnded([this] { setMusic(true); }));
+}
+
+void mainMenu::setMusic(bool on) {
+  game_.sound->clickDefault();
+  if (soundOn_) soundOn_->setVisible(on);
+  if (soundOff_) soundOff_->setVisible(!on);
+  // Off stops the menu theme only: no flag is raised that would keep a level silent later, and
+  // with the channel empty the level maps start the theme again as they do after a level.
+  if (on)
+    game_.sound->playThemeMenu();
+  else
+    game_.sound->stopThemeMenu();
+}
+
+void mainMenu::buildPanel(eng::Group& group, PanelKind kind) {
+  eng::Display& display = game_.engine.display;
+  Panel& panel = panels_[kind];
+  const bool credits = kind == kCreditsPanel;
+
+  // The board has no listener: it takes no touch, so the controls under it still react.
+  eng::Rect& board = display.newRect(group, kPanelLeft, kPanelBuildTop, kPanelW, kPanelH);
+  board.paint.fill = {255, 255, 255, 255};
+  board.paint.stroke = kPanelText;
+  board.paint.strokeWidth = 1.5f;
+  panel.board = board;
+
+  // The contents wait, hidden, where the board comes to rest.
+  const float top = kPanelInY - kPanelH / 2;
+  // The credits picture nearly fills the board: its line sits tight above it.
+  eng::Text& text = display.newText(group, credits ? "Developed by Torvane Lab" : "Liked ?", 0,
+                                    top + (credits ? 2 : 10), kPanelTextSize);
+  text.color = kPanelText;
+  text.setX(game_._W / 2);
+  panel.text = text;
+
+  eng::Image& picture = credits ? display.newImage(group, "img/developers.png", 480, 405)
+                                : display.newImage(group, "img/setStar.png", 80, 107);
+  if (credits) {
+    picture.setScale(0.5f, 0.5f);
+    picture.setPosition(game_._W / 2, kPanelInY + 12);
+  } else {
+    picture.setPosition(game_._W / 2, kPanelInY + 12);
+    // The store link; no click.
+    picture.setTouchListener(watched([this](const eng::TouchEvent& e) {
+      if (ended(e) && panels_[kRatingPanel].state == PanelState::In)
+        game_.engine.platform.openURL(config::kStorePageUrl);
+      return true;
+    }));
+  }
+  panel.picture = picture;
+
+  eng::Image& close = display.newImage(group, "img/close.png", kCloseSize, kCloseSize);
+  close.setPosition(kPanelLeft + kPanelW, top);
+  close.setTouchListener(watched([this, kind](const eng::TouchEvent& e) {
+    if (ended(e) && panels_[kind].state == PanelState::In) {
+      game_.sound->clickDefault();
+      slideOut(kind);
+    }
+    return true;
+  }));
+  panel.close = close;
+
+  showContents(panel, false);
+}
+
+void mainMenu::showContents(Panel& panel, bool shown) {
+  if (panel.text) panel.text->setVisible(shown);
+  if (panel.picture) panel.picture->setVisible(shown);
+  if (panel.close) panel.close->setVisible(shown);
+}
+
+void mainMenu::slideIn(PanelKind kind) {
+  Panel& panel = panels_[kind];
+  if (!panel.board) return;
+  const int move = ++panel.move;
+  // Already in: it tweens to the same place and its contents stay.
+  if (panel.state != PanelState::In) panel.state = PanelState::SlidingIn;
+  eng::TweenParams params;
+  params.time = kSlideMs;
+  params.easing = eng::Easing::Linear;
+  params.y = kPanelInY;
+  params.onComplete = [this, kind, move](eng::DisplayObject&) {
+    Panel& p = panels_[kind];
+    if (p.move != move) return;  // overtaken by a later slide
+    p.state = PanelState::In;
+    showContents(p, true);
+  };
+  game_.tm->add(*panel.board.get(), std::move(params));
+}
+
+void mainMenu::slideOut(PanelKind kind) {
+  Panel& panel = panels_[kind];
+  if (!panel.board) return;
+  const int move = ++panel.move;
+  panel.state = PanelState::SlidingOut;
+  showContents(panel, false);
+  eng::TweenParams params;
+  params.time = kSlideMs;
+  params.easing = eng::Easing::Linear;
+  params.y = kPanelOutY;
+  params.onComplete = [this, kind, move](eng::DisplayObject&) {
+    Panel& p = panels_[kind];
+    if (p.move == move) p.state = PanelState::Out;
+  };
+  game_.tm->add(*panel.board.get(), std::move(params));
+}
+
+void mainMenu::clean() {
+  game_.engine.events.remove(backListener_);
+  game_.engine.events.remove(touchListener_);
+  backListener_ = touchListener_ = 0;
+  game_.log("cleaned main menu");
+}
+
+std::unique_ptr<eng::Scene> makeMainMenu(Game& game) { return std::make_unique<mainMenu>(game); }
+
+}  // namespace lumidor

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/App.h"
+
+namespace lumidor {
+
+class Game;
+struct SceneRecord;
+
+/// What tells one world's level map from the other's; the map itself is one implementation.
+struct MapaWorld {
+  int gridRow;  ///< row of the progress grid, 1-based (world W reads row W)
+  eng::Color background;
+  const char* title;
+  const char* unlockedImage;
+  const char* lockedImage;
+  std::array<float, 5> columnX;  ///< centres of the five columns, the same for the three rows
+  const char* levelPrefix;       ///< an unlocked button i opens levelPrefix + i
+  const char* backScene;
+  /// true: the back arrow passes on the received record with actualPhase "mundo01.fase1";
+  /// false: it hands over a new record holding only that.
+  bool backKeepsRecord;
+  const char* forwardScene;  ///< null: the forward arrow only clicks
+};
+
+// The two worlds, as the design's table gives them.
+inline constexpr MapaWorld kWorld1Map{.gridRow = 1,
+                                      .background = {0, 204, 255, 255},
+                                      .title = "Oriela's Land",
+                                      .unlockedImage = "img/unlocked01.png",
+                                      .lockedImage = "img/locked01.png",
+                                      .columnX = {105, 180, 255, 330, 400},
+                                      .levelPrefix = "mundo01.fase",
+                                      .backScene = "mainMenu",
+                                      .backKeepsRecord = true,
+                                      .forwardScene = "mapaFases2"};
+
+// No level of world 2 exists: its row is never written, so every button shows locked.
+inline constexpr MapaWorld kWorld2Map{.gridRow = 2,
+                                      .background = {221, 187, 103, 255},
+                                      .title = "Tomorrow Brem",
+                                      .unlockedImage = "img/unlocked02.png",
+                                      .lockedImage = "img/locked02.png",
+                                      .columnX = {105, 180, 250, 320, 390},
+                                      .levelPrefix = "mundo02.fase",
+                                      .backScene = "mapaFases",
+                                      .backKeepsRecord = false,
+                                      .forwardScene = nullptr};
+
+/// The level map of one world ("mapaFases", "mapaFases2"): fifteen buttons from the progress
+/// grid, back and forward arrows. Holds no state; rebuilt from "level.json" on every entry.
+class mapaFases : public eng::Scene {
+ public:
+  static constexpr int kButtons = 15;
+  static constexpr std::array<float, 3> kRowY{90, 150, 210};
+  static constexpr float kArrowY = 285;
+  static constexpr float kBackX = 205;
+  static constexpr float kForwardX = 275;
+
+  mapaFases(Game& game, const MapaWorld& world);
+  void create(eng::Group& group, eng::Group& overlay) override;
+  void clean() override;
+
+  /// Centre of level button i (1..15).
+  eng::Vec2 buttonCentre(int i) const;
+
+ private:
+  void build(eng::Group& group);
+  void addArrow(eng::Group& group, const char* image, float x, void (mapaFases::*act)());
+  void openLevel(const std::string& scene);
+  void back();
+  void forward();
+
+  Game& game_;
+  const MapaWorld& world_;
+  std::shared_ptr<SceneRecord> received_;
+};
+
+}  // namespace lumidor

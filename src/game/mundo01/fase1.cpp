@@ -1,0 +1,81 @@
+// Level 1: drop onto the start block, climb and descend the rocks, take the key on the lowest
+// rock, which lifts the gate over the goal, and walk into the goal on the right.
+
+#include "game/Game.h"
+#include "game/classes/Sound.h"
+#include "game/mundo01/levelSkeleton.h"
+#include "game/scenes.h"
+
+namespace lumidor {
+
+namespace {
+
+// ---- The level's table ----------------------------------------------------------------------
+
+LevelSettings fase1Settings() {
+  LevelSettings s = LevelSettings::forLevel(1);  // 50 points, cell row 1 column 2
+  s.themeStart = ThemeStart::FlagAware;
+  s.exitQuestionOnBack = true;
+  s.goalFlag = eng::Vec2{430, 145};
+  s.goalSensorOffset = 5;
+  s.rocks = {{130, 80},  {60, 120},  {210, 270}, {280, 240}, {330, 210},
+             {260, 185}, {340, 160}, {260, 120}, {330, 90}};
+  s.goalStopsGear = false;
+  s.fall = FallVariant::CancelStashFirst;
+  return s;
+}
+
+constexpr eng::Color kSky{0, 204, 255, 255};
+struct Cloud {
+  float left, top;
+  std::uint8_t alpha;
+};
+constexpr Cloud kClouds[] = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}};
+constexpr eng::Vec2 kKey{210, 240};  // above the third rock; it drops onto it
+constexpr eng::Vec2 kChain{440, 8};
+constexpr eng::Vec2 kGate{443, 100};  // its body covers the goal sensor until lifted
+constexpr double kGateRiseMs = 2000;
+
+// ---- Its own behaviour ----------------------------------------------------------------------
+
+class fase1 : public LevelSkeleton {
+ public:
+  explicit fase1(Game& game) : LevelSkeleton(game, fase1Settings()) {}
+
+ protected:
+  void build(eng::Group& group) override {
+    addSky(group, kSky);
+    for (const Cloud& c : kClouds) addCloud(group, c.left, c.top, 50, 20, 5, c.alpha);
+    addRocks(group);
+    addStartBlock(group);
+    addKey(group, kKey.x, kKey.y);
+    eng::Image& chain = addImage(group, "img/fase4/chain.png", 290, 8, kChain.x, kChain.y);
+    chain.setScale(0.5f, 0.5f);
+    chain.setRotation(90);
+    addGoal(group);
+    eng::Image& gate = addImage(group, "img/fase6/grade.png", 43, 67, kGate.x, kGate.y);
+    engine_.physics.addBody(gate, staticBody(1, 0.3f, 0.2f));
+    gate_ = gate;
+    addHero(group);
+  }
+
+  void openingAction(eng::DisplayObject&) override {
+    game_.sound->playOpenGrad();
+    if (eng::Image* gate = gate_.get()) {
+      eng::TweenParams rise;
+      rise.time = kGateRiseMs;
+      rise.easing = eng::Easing::Linear;
+      rise.y = 0;
+      tween(*gate, std::move(rise));  // the body moves with it
+    }
+  }
+
+ private:
+  eng::Ref<eng::Image> gate_;
+};
+
+}  // namespace
+
+std::unique_ptr<eng::Scene> makeFase1(Game& game) { return std::make_unique<fase1>(game); }
+
+}  // namespace lumidor

@@ -1,0 +1,51 @@
+#include "game/mundo01/fase14.h"
+
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/classes/Sound.h"
+#include "game/scenes.h"
+
+namespace lumidor {
+
+namespace {
+
+constexpr float kButtonW = 64, kButtonH = 70, kButtonScale = 0.7f;
+
+}  // namespace
+
+void fase14::create(eng::Group& group, eng::Group&) {
+  // Whatever it was handed, the screen works from a record of its own.
+  record_ = std::make_shared<SceneRecord>();
+  record_->actualPhase = "mundo01.fase14";
+
+  eng::Display& display = game_.engine.display;
+  const float cx = game_._W / 2, cy = game_._H / 2;
+  display.newImage(group, "img/perdeu.png", 590, 370).setPosition(cx, cy);
+  display.newImage(group, "img/toBeContinued.png", 590, 370).setPosition(cx, cy);
+
+  auto button = [&](const char* image, float x, auto act) {
+    eng::Image& b = display.newImage(group, image, kButtonW, kButtonH);
+    b.setScale(kButtonScale, kButtonScale);
+    b.setPosition(x, kRowY);
+    b.setTouchListener([act](const eng::TouchEvent& e) {
+      if (e.phase == eng::TouchPhase::Ended) act();
+      return true;
+    });
+  };
+  Game& game = game_;
+  std::shared_ptr<SceneRecord> own = record_;
+  // No click on these buttons; menu and next both go home.
+  button("img/iconLargeMenu.png", kMenuX, [&game, own] { game.gotoScene("mainMenu", own); });
+  button("img/iconLargeReload.png", kReloadX, [&game] { game.gotoScene("mundo01.fase14"); });
+  button("img/iconLargeNext.png", kNextX, [&game, own] { game.gotoScene("mainMenu", own); });
+
+  // The new record has no happy status, so this is the game-over sound, not the victory.
+  game_.sound->stopTheme();
+  game_.sound->playGameover();
+}
+
+void fase14::clean() { game_.log("saí do reloadScene"); }
+
+std::unique_ptr<eng::Scene> makeFase14(Game& game) { return std::make_unique<fase14>(game); }
+
+}  // namespace lumidor

@@ -1,0 +1,100 @@
+// Level 2: two spikes bob up and down between the rocks and kill by overlap, tested every
+// frame on their positions of the frame before.
+
+#include <cmath>
+
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/classes/Collision.h"
+#include "game/mundo01/levelSkeleton.h"
+#include "game/scenes.h"
+
+namespace lumidor {
+
+namespace {
+
+// ---- The level's table ----------------------------------------------------------------------
+
+LevelSettings fase2Settings() {
+  LevelSettings s = LevelSettings::forLevel(2);  // 60 points, cell row 1 column 3
+  s.cancelStashAfterTheme = true;
+  s.goalFlag = eng::Vec2{430, 140};
+  s.rocks = {{130, 80}, {60, 120}, {200, 120}, {280, 160}, {350, 150}};
+  s.goalStopsGear = false;
+  return s;
+}
+
+constexpr eng::Color kSky{0, 204, 255, 255};
+struct Cloud {
+  float left, top;
+  std::uint8_t alpha;
+};
+constexpr Cloud kClouds[] = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}};
+
+// A spike by its left edge and vertical centre, and its bob: y = centre + 50 cos(k t).
+struct Spike {
+  const char* tag;
+  float left, y;
+  float bobCentre, bobK;
+};
+constexpr Spike kSpikes[] = {{"esp1", 110, 200, 90, 5}, {"esp2", 280, 100, 160, 6}};
+constexpr float kSpikeW = 24, kSpikeH = 15;
+// Box2D keeps resting bodies about half a point apart (its contact skin), so a hero standing
+// on a body the size of the picture would never touch the picture. Inset by a point, the body
+// holds the hero on the picture's edge, and standing on a spike is a kill as it should be.
+constexpr float kSpikeBodyInset = 1;
+constexpr float kBobAmplitude = 50;
+constexpr double kPhaseStep = 0.01;
+
+// ---- Its own behaviour ----------------------------------------------------------------------
+
+class fase2 : public LevelSkeleton {
+ public:
+  explicit fase2(Game& game) : LevelSkeleton(game, fase2Settings()) {}
+
+ protected:
+  void build(eng::Group& group) override {
+    addSky(group, kSky);
+    for (const Cloud& c : kClouds) addCloud(group, c.left, c.top, 50, 20, 5, c.alpha);
+    addRocks(group);
+    addStartBlock(group);
+    addGoal(group);
+    addHero(group);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const Spike& s = kSpikes[i];
+      eng::Image& spike =
+          addImage(group, "img/espinho.png", kSpikeW, kSpikeH, s.left + kSpikeW / 2, s.y);
+      spike.myName = s.tag;
+      engine_.physics.addBody(spike, eng::BodyDef{.box = eng::Vec2{kSpikeW - 2 * kSpikeBodyInset,
+                                                                   kSpikeH - 2 * kSpikeBodyInset}});
+      spikes_[i] = spike;
+    }
+  }
+
+  // The hero has already moved; the spikes move last, so the tests see last frame's spikes.
+  void onFrame() override {
+    // The record says "defeat" while the run goes on, so a kill hands a defeat over; only
+    // the goal sequence's win marking, right before its change of scene, undoes it.
+    if (!ended()) markDefeat();
+    for (const auto& spike : spikes_) {
+      game_.collision->destroyPlayer(spike.get(), hero(), record_);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (eng::Image* spike = spikes_[i].get()) {
+        spike->setY(kSpikes[i].bobCentre +
+                    kBobAmplitude * static_cast<float>(std::cos(kSpikes[i].bobK * t_)));
+      }
+    }
+    t_ += kPhaseStep;
+  }
+
+ private:
+  eng::Ref<eng::Image> spikes_[2];
+  double t_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<eng::Scene> makeFase2(Game& game) { return std::make_unique<fase2>(game); }
+
+}  // namespace lumidor

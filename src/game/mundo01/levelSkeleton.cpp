@@ -1,0 +1,452 @@
+#include "game/mundo01/levelSkeleton.h"
+
+#include <utility>
+
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/classes/Alert.h"
+#include "game/classes/Controle.h"
+#include "game/classes/DisplayInfo.h"
+#include "game/classes/Score2.h"
+#include "game/classes/ScoreGoogle.h"
+#include "game/classes/Sound.h"
+#include "game/classes/Wall.h"
+#include "game/classes/timerManager.h"
+#include "game/classes/transitionManager.h"
+
+namespace lumidor {
+
+namespace {
+
+constexpr const char* kHeroTag = "guy";
+constexpr const char* kGoalTag = "chegada";
+constexpr const char* kKeyTag = "key";
+constexpr const char* kFallTag = "bottomWall";
+constexpr const char* kScenePrefix = "mundo01.fase";
+
+// Own buttons: one arrow image turned for each direction.
+constexpr const char* kArrowImage = "img/btn_control_left.png";
+constexpr float kArrowSize = 79;
+
+}  // namespace
+
+LevelSettings LevelSettings::forLevel(int n) {
+  LevelSettings s;
+  s.sceneName = kScenePrefix + std::to_string(n);
+  s.actualPhase = s.sceneName;
+  s.nextPhase = kScenePrefix + std::to_string(n + 1);
+  s.points = 40 + 10 * n;
+  s.progressCell = Cell{1, n + 1};
+  return s;
+}
+
+LevelSkeleton::LevelSkeleton(Game& game, LevelSettings settings)
+    : game_(game), engine_(game.engine), settings_(std::move(settings)) {}
+
+LevelSkeleton::~LevelSkeleton() = default;
+
+eng::BodyDef LevelSkeleton::staticBody(float density, float friction, float bounce) {
+  return eng::BodyDef{
+      .type = eng::BodyType::Static, .density = density, .friction = friction, .bounce = bounce};
+}
+
+void LevelSkeleton::create(eng::Group& group, eng::Group& /*overlay*/) {
+  // 1. A world the last defeat left paused runs again.
+  engine_.physics.start();
+  // 2, 3. Scene group, level state and a fresh record (the received one is only read by
+  // levels that continue another's clock).
+  group_ = &group;
+  received_ = game_.receivedRecord();
+  record_ = std::make_shared<SceneRecord>();
+  record_->actualPhase = settings_.actualPhase;
+  record_->nextPhase = settings_.nextPhase;
+  record_->status = "happy.png";
+  record_->blockBtnNext = false;
+  record_->cancelTransitionManager = game_.tm.get();
+
+  // 4. Music.
+  startTheme();
+  if (settings_.sawLoop) game_.sound->playGear();
+  if (settings_.cancelStashAfterTheme) game_.timerStash->cancelAll();
+
+  // 5. HUD.
+  game_.displayInfo->pause("mapaFases");
+  std::optional<int> clockStart;
+  if (settings_.clockFromReceivedSec && received_ && received_->sec) clockStart = received_->sec;
+  game_.displayInfo->showTime(clockStart);
+  if (settings_.exitQuestionOnBack) game_.controle->back();
+
+  // 6, 8, 10. The level's objects, back to front, the hero among them.
+  build(group);
+  // 7. Controls on top.
+  buildControls(group);
+  // 9.
+  registerListeners();
+
+  // 11.
+  if (settings_.topBanner) {
+    game_.displayInfo->showAds(0);
+  } else {
+    game_.ads.hide();
+  }
+}
+
+void LevelSkeleton::clean() {
+  engine_.events.removeAll();
+  engine_.input.unbindAll();
+}
+
+void LevelSkeleton::startTheme() {
+  Sound& sound = *game_.sound;
+  switch (settings_.themeStart) {
+    case ThemeStart::Standard:
+      sound.stopThemeMenu();
+      sound.playTheme();
+      break;
+    case ThemeStart::FlagAware:
+      sound.stopThemeMenu();
+      if (sound.flagPauseAll) {
+        sound.stopTheme();
+      } else {
+        sound.playTheme();
+      }
+      break;
+    case ThemeStart::Silent:
+      break;
+  }
+}
+
+// ---- Builders -------------------------------------------------------------------------------
+
+eng::Image& LevelSkeleton::addImage(eng::Group& group, const std::string& file, float w, float h,
+                                    float cx, float cy) {
+  eng::Image& img = engine_.display.newImage(group, file, w, h);
+  img.setPosition(cx, cy);
+  return img;
+}
+
+eng::Rect& LevelSkeleton::addBox(eng::Group& group, float left, float top, float w, float h,
+                                 std::optional<eng::BodyDef> def, const std::string& tag) {
+  eng::Rect& box = engine_.display.newRect(group, left, top, w, h);
+  box.setVisible(false);
+  box.myName = tag;
+  if (def) engine_.physics.addBody(box, *def);
+  return box;
+}
+
+eng::RoundedRect& LevelSkeleton::addRoundedBox(eng::Group& group, float left, float top, float w,
+                                               float h, float radius,
+                                               std::optional<eng::BodyDef> def,
+                                               const std::string& tag) {
+  eng::RoundedRect& box = engine_.display.newRoundedRect(group, left, top, w, h, radius);
+  box.setVisible(false);
+  box.myName = tag;
+  if (def) engine_.physics.addBody(box, *def);
+  return box;
+}
+
+eng::RoundedRect& LevelSkeleton::addCloud(eng::Group& group, float left, float top, float w,
+                                          float h, float radius, std::uint8_t alpha) {
+  eng::RoundedRect& cloud = engine_.display.newRoundedRect(group, left, top, w, h, radius);
+  cloud.paint.fill = eng::Color{255, 255, 255, alpha};
+  return cloud;
+}
+
+eng::Rect& LevelSkeleton::addSky(eng::Group& group, eng::Color fill) {
+  // One screen wide and 50 points more on each side, so shaking or wide windows show no edge.
+  eng::Rect& sky = engine_.display.newRect(group, -50, 0, game_._W + 100, game_._H);
+  sky.paint.fill = fill;
+  return sky;
+}
+
+eng::Image& LevelSkeleton::addStartBlock(eng::Group& group) {
+  const eng::Vec2 c = settings_.startBlock.value_or(eng::Vec2{0, 160});
+  eng::Image& block = addImage(group, "img/blockInit.png", 90, 30, c.x, c.y);
+  block.myName = "blockInit";
+  engine_.physics.addBody(block, staticBody(1, 0.3f, 0.2f));
+  return block;
+}
+
+eng::Image& LevelSkeleton::addGoal(eng::Group& group) {
+  const eng::Vec2 g = settings_.goalFlag.value_or(eng::Vec2{game_._W - 50, 140});
+  eng::Image& flag = addImage(group, "img/chegada2.png", 70, 60, g.x, g.y);
+  // The floor's top edge meets the sensor's bottom edge: walking onto the floor runs into it.
+  addRoundedBox(group, g.x + settings_.goalSensorOffset, g.y - 30, 20, 17, 2,
+                staticBody(1, 0.3f, 0.2f), kGoalTag);
+  addRoundedBox(group, g.x - 35, g.y - 13, 70, 15, 2, staticBody(1, 0.3f, 0.2f));
+  return flag;
+}
+
+void LevelSkeleton::addRocks(eng::Group& group) {
+  for (const eng::Vec2& c : settings_.rocks) {
+    eng::Image& rock =
+        addImage(group, "img/pedra.png", settings_.rockSize.x, settings_.rockSize.y, c.x, c.y);
+    rock.myName = "rock";
+    engine_.physics.addBody(rock, staticBody(1, 0.3f, 0.2f));
+  }
+}
+
+eng::Image& LevelSkeleton::addKey(eng::Group& group, float cx, float cy) {
+  eng::Image& key = addImage(group, "img/fase5/key.png", 10, 12, cx, cy);
+  key.myName = kKeyTag;
+  engine_.physics.addBody(
+      key, eng::BodyDef{.type = eng::BodyType::Dynamic, .density = 0, .friction = 0, .bounce = 0});
+  return key;
+}
+
+eng::Image& LevelSkeleton::addHero(eng::Group& group) {
+  eng::Image& hero =
+      addImage(group, "img/pixel.png", 10, 10, settings_.heroStart.x, settings_.heroStart.y);
+  hero.myName = kHeroTag;
+  eng::Body& body = engine_.physics.addBody(hero, settings_.heroBody);
+  body.setAwake(true);
+  hero_ = hero;
+  return hero;
+}
+
+// ---- Controls -------------------------------------------------------------------------------
+
+void LevelSkeleton::buildControls(eng::Group& group) {
+  if (settings_.controls == ControlsVariant::OwnButtons) {
+    const float y = game_._H / 2 + 120;
+    eng::Image& left = addImage(group, kArrowImage, kArrowSize, kArrowSize, 10, y);
+    eng::Image& right = addImage(group, kArrowImage, kArrowSize, kArrowSize, 100, y);
+    right.setRotation(180);
+    eng::Image& up = addImage(group, kArrowImage, kArrowSize, kArrowSize, game_._W - 60, y);
+    up.setRotation(90);
+    left_ = left;
+    right_ = right;
+    jump_ = up;
+    engine_.input.bindControl("left", left);
+    engine_.input.bindControl("right", right);
+    engine_.input.bindControl("jump", up);
+  } else {
+    Controle& set = *game_.controle;
+    set.init(&group);
+    left_ = set.left.get();
+    right_ = set.right.get();
+    if (settings_.controls == ControlsVariant::SharedSetWithJumpZone) {
+      // The zone lies over the three buttons; the up image only shows where to press.
+      if (auto* zone = set.upZone.get()) {
+        group.toFront(*zone);
+        jump_ = zone;
+        engine_.input.bindControl("jump", *zone);
+      }
+    } else {
+      jump_ = set.up.get();
+    }
+  }
+  if (auto* l = left_.get()) bindDirection(*l, -settings_.speed);
+  if (auto* r = right_.get()) bindDirection(*r, settings_.speed);
+  if (auto* j = jump_.get()) bindJump(*j);
+}
+
+eng::DisplayObject* LevelSkeleton::control(std::string_view name) const {
+  if (name == "left") return left_.get();
+  if (name == "right") return right_.get();
+  if (name == "jump") return jump_.get();
+  return nullptr;
+}
+
+void LevelSkeleton::bindDirection(eng::DisplayObject& button, float step) {
+  button.setTouchListener([this, step](const eng::TouchEvent& e) {
+    // Every event on a direction button turns the hero and sets the step, so sliding from
+    // one button onto the other changes direction.
+    if (auto* h = hero_.get()) {
+      if (step < 0) {
+        h->setXScale(-1);
+      } else if (h->xScale() == -1) {
+        h->setXScale(1);
+      }
+    }
+    step_ = step;
+    if (e.phase == eng::TouchPhase::Began) directionHeld_ = true;
+    if (e.phase == eng::TouchPhase::Ended) directionHeld_ = false;
+    return false;  // the global listener sees it too (the stop rule)
+  });
+}
+
+void LevelSkeleton::bindJump(eng::DisplayObject& control) {
+  control.setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase != eng::TouchPhase::Began) return false;
+    // Unset until the first contact: no jump before the first landing.
+    if (jumpReady_ != false) return false;
+    eng::DisplayObject* h = hero_.get();
+    if (!h || !h->body()) return false;
+    game_.sound->jump();
+    jumpReady_ = true;
+    h->body()->setLinearVelocity(0, -kJumpSpeed);
+    return false;
+  });
+}
+
+// ---- Listeners ------------------------------------------------------------------------------
+
+void LevelSkeleton::registerListeners() {
+  engine_.events.addEnterFrame([this] { frame(); });
+  engine_.events.addTouch([this](const eng::TouchEvent& e) {
+    // A touch that ends anywhere stops the hero, unless a direction button is still held.
+    if (e.phase == eng::TouchPhase::Ended && directionHeld_ == false) step_ = 0;
+    return false;
+  });
+  engine_.events.addCollision([this](const eng::CollisionEvent& e) { route(e); });
+}
+
+void LevelSkeleton::frame() {
+  if (eng::DisplayObject* h = hero_.get()) {
+    h->setX(h->x() + step_);
+    // Safety net: a hero far below the screen has fallen, whatever the sensor reported.
+    if (settings_.fall != FallVariant::None && !ended_ && h->contentBounds().yMin > kSafetyNetY) {
+      fallSequence();
+    }
+  }
+  onFrame();
+}
+
+void LevelSkeleton::route(const eng::CollisionEvent& e) {
+  const bool began = e.phase == eng::ContactPhase::Began;
+  // Any new contact of the hero re-arms the jump, before any other test.
+  eng::DisplayObject* h = hero_.get();
+  if (began && h && e.involves(*h)) jumpReady_ = false;
+
+  if (began) {
+    if (e.between(kHeroTag, kGoalTag)) goalSequence();
+    eng::DisplayObject* key = nullptr;
+    if (e.between(kHeroTag, kKeyTag, nullptr, &key) && key) takeKey(*key);
+    for (const DeadlyContact& d : settings_.deadly) {
+      if (e.between(kHeroTag, d.tag)) {
+        death(d.death);
+        break;
+      }
+    }
+  } else if (settings_.fall != FallVariant::None && e.between(kHeroTag, kFallTag)) {
+    // "ended": the hero has wholly crossed the sensor.
+    fallSequence();
+  }
+  onContact(e);
+}
+
+void LevelSkeleton::takeKey(eng::DisplayObject& key) {
+  // A key acts once, however many contacts it reports before it goes.
+  if (!key.isVisible() || key.isRemoved()) return;
+  key.setVisible(false);
+  openingAction(key);
+  key.removeSelf();
+  game_.sound->playGetKey();
+}
+
+// ---- Endings --------------------------------------------------------------------------------
+
+bool LevelSkeleton::beginEnding() {
+  if (ended_) return false;
+  ended_ = true;
+  return true;
+}
+
+void LevelSkeleton::markWin() {
+  record_->status = "happy.png";
+  record_->blockBtnNext = false;
+}
+
+void LevelSkeleton::markDefeat() {
+  record_->status = "angry.png";
+  record_->blockBtnNext = true;
+}
+
+void LevelSkeleton::defeatSequence() { game_.wall->collision(settings_.sceneName, record_); }
+
+void LevelSkeleton::goalSequence() {
+  if (settings_.goal == GoalVariant::None || !beginEnding()) return;
+  Score2& tables = *game_.score2;
+  // 1. Unlock the next level.
+  if (settings_.progressCell) {
+    nlohmann::json grid = tables.loadTable(kLevelFile);
+    const auto row = static_cast<std::size_t>(settings_.progressCell->row - 1);
+    const auto col = static_cast<std::size_t>(settings_.progressCell->column - 1);
+    if (grid.is_array() && row < grid.size() && grid[row].is_array() && col < grid[row].size()) {
+      grid[row][col] = 1;
+      tables.saveTable(grid, kLevelFile);
+    }
+  }
+  // 2. Score.
+  if (settings_.points) {
+    nlohmann::json list = game_.scoreGoogle->checkPointsGamePhase(*settings_.points);
+    tables.saveTableGoogleScore(list, kScoreFile);
+    if (auto score = Score2::scoreOf(list)) game_.scoreGoogle->submit(*score);
+  }
+  // 3. Stop the clock (or the tweens).
+  switch (settings_.goal) {
+    case GoalVariant::ClearRegistry:
+      game_.tm->cancelAll();
+      break;
+    case GoalVariant::CancelStashAndFreeze:
+      game_.timerStash->cancelAll();
+      game_.tm->pauseAll();
+      break;
+    default:
+      game_.timerStash->cancelAll();
+      break;
+  }
+  // 4.
+  if (settings_.goalStopsGear) game_.sound->stopGear();
+  onGoal();
+  // 5, 6.
+  markWin();
+  game_.gotoScene("reloadScene", record_);
+}
+
+void LevelSkeleton::fallSequence() {
+  if (!beginEnding()) return;
+  switch (settings_.fall) {
+    case FallVariant::CancelStashFirst:
+      game_.timerStash->cancelAll();
+      break;
+    case FallVariant::FreezeRegistryFirst:
+      game_.tm->pauseAll();
+      break;
+    case FallVariant::ClearRegistryFirst:
+      game_.tm->cancelAll();
+      break;
+    default:
+      break;
+  }
+  markDefeat();
+  defeatSequence();
+}
+
+void LevelSkeleton::death(DeathVariant variant) {
+  if (!beginEnding()) return;
+  eng::DisplayObject* h = hero_.get();
+  if (variant == DeathVariant::Fade) {
+    game_.sound->playCrush();
+    if (!h) return;
+    eng::TweenParams fade;
+    fade.time = 100;
+    fade.alpha = 0;
+    fade.onComplete = [this](eng::DisplayObject& hero) {
+      hero.setVisible(false);
+      markDefeat();
+      group_->insert(game_.alert->animationDie());
+      game_.tm->pauseAll();
+      defeatSequence();
+    };
+    tween(*h, std::move(fade));
+    return;
+  }
+  if (variant != DeathVariant::PlainSilent) game_.sound->playCrush();
+  if (variant == DeathVariant::CrushClearRegistry) game_.tm->cancelAll();
+  if (variant == DeathVariant::CrushFreezeRegistry) game_.tm->pauseAll();
+  if (h) h->setVisible(false);
+  markDefeat();
+  if (variant == DeathVariant::Crush || variant == DeathVariant::CrushClearRegistry ||
+      variant == DeathVariant::CrushFreezeRegistry) {
+    group_->insert(game_.alert->animationDie());
+  }
+  defeatSequence();
+}
+
+void LevelSkeleton::tween(eng::DisplayObject& obj, eng::TweenParams params) {
+  game_.tm->add(obj, std::move(params));
+}
+
+}  // namespace lumidor

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/App.h"
+
+namespace lumidor {
+
+class Game;
+struct SceneRecord;
+
+/// How a level starts its music.
+enum class ThemeStart {
+  Standard,   ///< stopThemeMenu, then playTheme
+  FlagAware,  ///< stopThemeMenu, then stopTheme while Sound's flagPauseAll is set, else playTheme
+  Silent,     ///< no theme call: whatever plays goes on
+};
+
+enum class ControlsVariant {
+  OwnButtons,             ///< the level draws its own three arrow buttons
+  SharedSet,              ///< Controle's set; jump on its up button
+  SharedSetWithJumpZone,  ///< Controle's set; jump on its nearly invisible zone
+};
+
+enum class GoalVariant {
+  Default,               ///< cancel the timer stash
+  ClearRegistry,         ///< clear the transition registry instead of cancelling the stash
+  CancelStashAndFreeze,  ///< cancel the stash, then freeze the registry
+  None,                  ///< the level has no goal sequence
+};
+
+enum class FallVariant {
+  Default,
+  CancelStashFirst,
+  FreezeRegistryFirst,
+  ClearRegistryFirst,
+  None,  ///< the level does not watch the fall sensor
+};
+
+/// How a deadly contact kills the hero.
+enum class DeathVariant {
+  Crush,                ///< crush sound, hero hidden, defeat marking, debris, defeat sequence
+  CrushClearRegistry,   ///< as Crush, the registry cleared right after the sound
+  CrushFreezeRegistry,  ///< as Crush, the registry frozen right after the sound
+  Plain,                ///< crush sound, hero hidden, defeat marking, defeat sequence: no debris
+  PlainSilent,          ///< as Plain without the sound
+  Fade,                 ///< crush sound and a 100 ms fade; then hidden, marking, debris, freeze
+};
+
+struct DeadlyContact {
+  std::string tag;
+  DeathVariant death = DeathVariant::Crush;
+};
+
+/// A level's answers to the skeleton's settings. Every field starts at the common default;
+/// `forLevel(N)` fills in what follows from the level's number.
+struct LevelSettings {
+  std::string sceneName;      ///< "mundo01.faseN"
+  std::string actualPhase;    ///< what the record's actualPhase says (the sub-level's differs)
+  std::string nextPhase;      ///< "mundo01.fase(N+1)"
+  std::optional<int> points;  ///< 40 + 10 N; none: the level scores nothing
+  /// Progress cell, both counted from 1: row 1, column N + 1; none: nothing is unlocked.
+  struct Cell {
+    int row;
+    int column;
+  };
+  std::optional<Cell> progressCell;
+
+  ThemeStart themeStart = ThemeStart::Standard;
+  bool sawLoop = false;                ///< playGear on entry
+  bool cancelStashAfterTheme = false;  ///< level 2
+  bool exitQuestionOnBack = false;     ///< level 1: Controle's back
+  bool clockFromReceivedSec = false;   ///< the sub-level continues level 13's clock
+  ControlsVariant controls = ControlsVariant::OwnButtons;
+  float speed = 2;  ///< points per frame
+
+  eng::Vec2 heroStart{10, 10};
+  eng::BodyDef heroBody{.type = eng::BodyType::Dynamic,
+                        .density = 1,
+                        .friction = 0.3f,
+                        .bounce = 0.2f,
+                        .fixedRotation = true};
+
+  /// Centre of "img/blockInit.png"; none: the level lays its own "blockInit" boxes.
+  std::optional<eng::Vec2> startBlock = eng::Vec2{0, 160};
+
+  /// The goal flag's centre G and the sensor's offset d; none: the level's own goal art.
+  std::optional<eng::Vec2> goalFlag;
+  float goalSensorOffset = 8;
+
+  std::vector<eng::Vec2> rocks;  ///< centres, in the order they are made
+  eng::Vec2 rockSize{30, 10};
+
+  GoalVariant goal = GoalVariant::Default;
+  bool goalStopsGear = true;  ///< levels 1 and 2 leave stopGear out
+  FallVariant fall = FallVariant::Default;
+  std::vector<DeadlyContact> deadly;
+  bool topBanner = true;  ///< false: the banner is hidden
+
+  /// The defaults that follow from the level's number.
+  static LevelSettings forLevel(int n);
+};
+
+/// The machinery every level scene runs around its own bodies: record, music, HUD, hero and
+/// controls, the per-frame move, the jump rule, contact routing by tags, and the goal, fall
+/// and death sequences. A level supplies its settings, builds its objects back to front in
+/// `build` (calling the add* helpers, and addHero once), and adds only its own behaviour.
+class LevelSkeleton : public eng::Scene {
+ public:
+  LevelSkeleton(Game& game, LevelSettings settings);
+  ~LevelSkeleton() override;
+
+  void create(eng::Group& group, eng::Group& overlay) final;
+  void clean() override;
+
+  // What tests and the debug tools look at.
+  eng::DisplayObject* hero() const { return hero_.get(); }
+  const std::shared_ptr<SceneRecord>& record() const { return record_; }
+  const LevelSettings& settings() const { return settings_; }
+  float step() const { return step_; }
+  std::optional<bool> jumpReady() const { return jumpReady_; }
+  std::optional<bool> directionHeld() const { return directionHeld_; }
+  bool ended() const { return ended_; }
+  eng::DisplayObject* control(std::string_view name) const;
+
+  static constexpr float kJumpSpeed = 180;  ///< points per second, upward
+  /// A hero whose top is this far down has fallen, whatever the fall sensor reported.
+  static constexpr float kSafetyNetY = 400;
+
+ protected:
+  /// The level's objects, back to front (controls come after, on top).
+  virtual void build(eng::Group& group) = 0;
+  /// Extra per-frame work, run right after the hero's move.
+  virtual void onFrame() {}
+  /// The level's own contact routes, after the skeleton's.
+  virtual void onContact(const eng::CollisionEvent&) {}
+  /// What taking a key sets moving (before the key goes and the key sound plays).
+  virtual void openingAction(eng::DisplayObject& /*key*/) {}
+  /// Extra steps of the goal sequence, right before the win marking (the sub-level's
+  /// checkpoint).
+  virtual void onGoal() {}
+
+  // Builders: each puts a new object on top of `group`.
+  eng::Image& addImage(eng::Group& group, const std::string& file, float w, float h, float cx,
+                       float cy);
+  /// An invisible box by its top-left corner; a body when `def` is given.
+  eng::Rect& addBox(eng::Group& group, float left, float top, float w, float h,
+                    std::optional<eng::BodyDef> def, const std::string& tag = "");
+  eng::RoundedRect& addRoundedBox(eng::Group& group, float left, float top, float w, float h,
+                                  float radius, std::optional<eng::BodyDef> def,
+                                  const std::string& tag = "");
+  /// A white cloud (rounded rectangle by its top-left corner).
+  eng::RoundedRect& addCloud(eng::Group& group, float left, float top, float w, float h,
+                             float radius, std::uint8_t alpha = 255);
+  eng::Rect& addSky(eng::Group& group, eng::Color fill);
+  eng::Image& addStartBlock(eng::Group& group);
+  /// The goal flag (and, inside the skeleton, its invisible sensor and floor).
+  eng::Image& addGoal(eng::Group& group);
+  void addRocks(eng::Group& group);
+  eng::Image& addKey(eng::Group& group, float cx, float cy);
+  eng::Image& addHero(eng::Group& group);
+
+  // Sequences a level's own routes call.
+  void goalSequence();
+  void fallSequence();
+  void death(DeathVariant variant);
+  void markWin();
+  void markDefeat();
+  void defeatSequence();  ///< Wall's collision with the scene name and the record
+
+  /// A tween through the transition registry.
+  void tween(eng::DisplayObject& obj, eng::TweenParams params);
+  static eng::BodyDef staticBody(float density, float friction, float bounce);
+
+  Game& game_;
+  eng::Engine& engine_;
+  LevelSettings settings_;
+  std::shared_ptr<SceneRecord> record_;
+  std::shared_ptr<SceneRecord> received_;
+  eng::Group* group_ = nullptr;
+
+ private:
+  void startTheme();
+  void buildControls(eng::Group& group);
+  void bindDirection(eng::DisplayObject& button, float step);
+  void bindJump(eng::DisplayObject& control);
+  void registerListeners();
+  void frame();
+  void route(const eng::CollisionEvent& e);
+  void takeKey(eng::DisplayObject& key);
+  /// True the first time an ending (goal, fall, death) starts; every later call is false.
+  bool beginEnding();
+
+  eng::Ref<eng::Image> hero_;
+  eng::Ref<eng::DisplayObject> left_, right_, jump_;
+  float step_ = 0;
+  std::optional<bool> directionHeld_;
+  std::optional<bool> jumpReady_;
+  bool ended_ = false;
+};
+
+}  // namespace lumidor

@@ -1,0 +1,140 @@
+#include "game/reloadScene.h"
+
+#include <string>
+
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/classes/DisplayInfo.h"
+#include "game/classes/Score2.h"
+#include "game/classes/ScoreGoogle.h"
+#include "game/classes/Sound.h"
+#include "game/classes/timerManager.h"
+#include "game/classes/transitionManager.h"
+#include "game/scenes.h"
+
+namespace lumidor {
+
+namespace {
+
+constexpr const char* kHappy = "happy.png";
+
+// A button that acts when the touch ends on it.
+void onEnded(eng::DisplayObject& button, std::function<void()> action) {
+  button.setTouchListener([action = std::move(action)](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) action();
+    return true;
+  });
+}
+
+}  // namespace
+
+void reloadScene::create(eng::Group& group, eng::Group& /*overlay*/) {
+  game_.timerStash->cancelAll();
+  record_ = game_.receivedRecord();
+  if (!record_) record_ = std::make_shared<SceneRecord>();
+
+  if (!record_->subFase || record_->subFase->empty()) {
+    showResult(group);
+  } else {
+    // Level 13's exit: nothing of our own, the sub-level starts shortly with the same record.
+    if (record_->cancelTransitionManager) record_->cancelTransitionManager->cancelAll();
+    Game& game = game_;
+    std::shared_ptr<SceneRecord> record = record_;
+    game_.timerStash->add(kHandOverMs,
+                          [&game, record] { game.gotoScene(*record->subFase, record); });
+  }
+  game_.displayInfo->showAds(game_._H - 50);
+}
+
+void reloadScene::showResult(eng::Group& group) {
+  eng::Display& display = game_.engine.display;
+  const float cx = game_._W / 2;
+  const bool won = record_->status.value_or("") == kHappy;
+  const bool blocked = record_->blockBtnNext.value_or(false);
+
+  // 1. The six objects, background at the back.
+  eng::Image& background = display.newImage(group, "img/perdeu.png", 590, 370);
+  background.setPosition(cx, game_._H / 2);
+  eng::Image& faceImg =
+      display.newImage(group, "img/" + record_->status.value_or("angry.png"), 185, 175);
+  faceImg.setPosition(cx, kFaceY);
+  face = faceImg;
+
+  auto button = [&](const char* file, float x) -> eng::Image& {
+    eng::Image& b = display.newImage(group, file, 64, 70);
+    b.setScale(kButtonScale, kButtonScale);
+    b.setPosition(x, kButtonY);
+    return b;
+  };
+  eng::Image& menu = button("img/iconLargeMenu.png", cx - kButtonGap);
+  eng::Image& retry = button("img/iconLargeReload.png", cx);
+  eng::Image& next =
+      button(blocked ? "img/iconLargeBlockNext.png" : "img/iconLargeNext.png", cx + kButtonGap);
+  menuButton = menu;
+  retryButton = retry;
+  nextButton = next;
+  Game& game = game_;
+  std::shared_ptr<SceneRecord> record = record_;
+  if (!blocked) {
+    onEnded(next, [&game, record] {
+      if (record->nextPhase) game.gotoScene(*record->nextPhase, record);
+    });
+  }
+  // Created empty at the centre line: a text keeps its centre when it changes.
+  eng::Text& text = display.newText(group, "", cx, kScoreTop, 16, true);
+  scoreText = text;
+
+  // 2. The stored score.
+  const std::optional<long long> score =
+      Score2::scoreOf(game_.score2->loadServiceScore(kScoreFile));
+
+  // 3. Count-up: "Score: 1" .. "Score: 9", then the stored score. The timer may outlive this
+  // screen (a level does not cancel the stash), so it holds nothing of the scene but a Ref.
+  auto counter = std::make_shared<int>(0);
+  eng::Ref<eng::Text> target = text;
+  game_.timerStash->add(
+      1,
+      [counter, target, score] {
+        ++*counter;
+        eng::Text* t = target.get();
+        if (!t) return;
+        if (*counter < kCountUpRuns) {
+          t->setText("Score: " + std::to_string(*counter));
+        } else {
+          t->setText("Score: " + std::to_string(score.value_or(0)));
+        }
+      },
+      kCountUpRuns);
+
+  // 4. The same score again, after a defeat as after a win; nothing before the first win.
+  if (score) game_.scoreGoogle->submit(*score);
+
+  // 5.
+  game_.sound->stopTheme();
+  if (won) {
+    game_.sound->playVictory();
+  } else {
+    game_.sound->playGameover();
+  }
+
+  // 6. Whatever tween the level left behind.
+  if (record_->cancelTransitionManager) record_->cancelTransitionManager->cancelAll();
+
+  // 7.
+  onEnded(menu, [&game] {
+    auto fresh = std::make_shared<SceneRecord>();
+    fresh->actualPhase = "mundo01.fase1";
+    game.gotoScene("mainMenu", fresh);
+  });
+  onEnded(retry, [&game, record] {
+    if (record->actualPhase) game.gotoScene(*record->actualPhase);
+  });
+}
+
+void reloadScene::clean() { game_.log("saí do reloadScene"); }
+
+std::unique_ptr<eng::Scene> makeReloadScene(Game& game) {
+  return std::make_unique<reloadScene>(game);
+}
+
+}  // namespace lumidor

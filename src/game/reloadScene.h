@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/App.h"
+
+namespace lumidor {
+
+class Game;
+struct SceneRecord;
+
+/// The result screen after every level: a happy or angry face, the score counted up, the
+/// victory or game-over sound, and menu / retry / next (next blocked after a defeat). A record
+/// naming a sub-level shows nothing and hands over to it 200 ms later.
+class reloadScene : public eng::Scene {
+ public:
+  explicit reloadScene(Game& game) : game_(game) {}
+  void create(eng::Group& group, eng::Group& overlay) override;
+  void clean() override;
+
+  // Layout (centres, content points).
+  static constexpr float kFaceY = 92;
+  static constexpr float kButtonY = 207;
+  static constexpr float kButtonGap = 70;
+  static constexpr float kButtonScale = 0.7f;
+  static constexpr float kScoreTop = 236;
+  static constexpr int kCountUpRuns = 10;
+  static constexpr double kHandOverMs = 200;
+
+  // What tests look at (null while not built).
+  eng::Ref<eng::Image> face, menuButton, retryButton, nextButton;
+  eng::Ref<eng::Text> scoreText;
+
+ private:
+  void showResult(eng::Group& group);
+  Game& game_;
+  std::shared_ptr<SceneRecord> record_;
+};
+
+}  // namespace lumidor

@@ -1,0 +1,37 @@
+#include <initializer_list>
+
+#include "game/Game.h"
+#include "game/scenes.h"
+
+namespace lumidor {
+
+namespace {
+
+struct SceneEntry {
+  const char* name;
+  std::unique_ptr<eng::Scene> (*make)(Game&);
+};
+
+}  // namespace
+
+void registerScenes(Game& game) {
+  // Every scene name the game knows, with the factory that builds it.
+  // One scene a line, so that adding one touches one line.
+  // clang-format off
+  const std::initializer_list<SceneEntry> scenes = {
+      {"splash", makeSplash},
+      {"mainMenu", makeMainMenu},
+      {"mapaFases", makeMapaFases},
+      {"mapaFases2", makeMapaFases2},
+      {"mundo01.fase14", makeFase14},
+      {"reloadScene", makeReloadScene},
+      {"mundo01.fase1", makeFase1},
+      {"mundo01.fase2", makeFase2},
+      {"mundo01.fase3", makeFase3},
+      {"mundo01.fase4", makeFase4},
+  };
+  // clang-format on
+  for (const SceneEntry& entry : scenes) game.registerScene(entry.name, entry.make);
+}
+
+}  // namespace lumidor

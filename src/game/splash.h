@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/App.h"
+
+namespace lumidor {
+
+class Game;
+struct SceneRecord;
+
+/// The first scene: the studio picture and a chime for three seconds, then the main menu.
+class splash : public eng::Scene {
+ public:
+  static constexpr double kShowMs = 3000;
+
+  explicit splash(Game& game) : game_(game) {}
+  void create(eng::Group& group, eng::Group& overlay) override;
+  void clean() override;
+
+ private:
+  Game& game_;
+};
+
+}  // namespace lumidor

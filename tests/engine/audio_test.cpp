@@ -1,0 +1,211 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/Headless.h"
+#include "engine/system/Trace.h"
+
+namespace eng {
+namespace {
+
+// A short PCM WAV that SDL_mixer can decode (the silent backend never reads it).
+void writeWav(const std::filesystem::path& file, int samples = 22050) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const std::uint32_t bytes = static_cast<std::uint32_t>(samples) * 2;
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(22050);
+  u32(22050 * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  const std::vector<char> silence(bytes, 0);
+  out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() {
+    writeWav(assets.path() / "sounds/jump.ogg");
+    writeWav(assets.path() / "sounds/theme.ogg");
+  }
+  std::unique_ptr<Audio> make(std::unique_ptr<AudioBackend> backend) {
+    return std::make_unique<Audio>(std::move(backend), assets.path(), trace,
+                                   [this](const std::string& s) { lines.push_back(s); });
+  }
+  std::vector<nlohmann::json> sounds(const std::string& op) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : trace.named("sound")) {
+      if (e["op"] == op) out.push_back(e);
+    }
+    return out;
+  }
+
+  test::TempDir assets;
+  Trace trace;
+  std::vector<std::string> lines;
+  std::unique_ptr<Audio> audio = make(makeSilentBackend());
+};
+
+TEST_F(AudioTest, TwoPlaysOfOneFileGetTwoChannelsAndAreLoggedAndTraced) {
+  const int jump = audio->loadStream("sounds/jump.ogg");
+  ASSERT_GT(jump, 0);
+  EXPECT_EQ(audio->loadStream("sounds/jump.ogg"), jump);  // cached
+  const Channel a = audio->play(jump);
+  const Channel b = audio->play(jump, -1);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_TRUE(audio->isPlaying(a));
+  EXPECT_TRUE(audio->isPlaying(b));
+
+  const auto plays = test::soundCalls(*audio, "play");
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_EQ(plays[0].file, "sounds/jump.ogg");
+  EXPECT_EQ(plays[0].loops, 0);
+  EXPECT_EQ(plays[1].channel, 2);
+  EXPECT_EQ(plays[1].loops, -1);
+  EXPECT_EQ(test::soundCalls(*audio, "load").size(), 2u);  // every load request is recorded
+  EXPECT_TRUE(test::soundCalls(*audio, "load")[0].stream);
+
+  const auto traced = sounds("play");
+  ASSERT_EQ(traced.size(), 2u);
+  EXPECT_EQ(traced[1]["file"], "sounds/jump.ogg");
+  EXPECT_EQ(traced[1]["channel"], 2);
+  EXPECT_EQ(traced[1]["loops"], -1);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(AudioTest, StoppedChannelIsReusedAndPauseResumeKeepTheChannel) {
+  const int theme = audio->loadSound("sounds/theme.ogg");
+  const Channel a = audio->play(theme, -1);
+  const Channel b = audio->play(theme, -1);
+  audio->pause(b);
+  EXPECT_TRUE(audio->isPaused(b));
+  EXPECT_FALSE(audio->isPlaying(b));
+  audio->resume(b);
+  EXPECT_TRUE(audio->isPlaying(b));
+  audio->stop(a);
+  EXPECT_FALSE(audio->isPlaying(a));
+  EXPECT_EQ(audio->play(theme), a);  // the lowest free channel
+  EXPECT_EQ(sounds("stop").at(0)["channel"], a);
+  EXPECT_EQ(sounds("pause").at(0)["channel"], b);
+  EXPECT_EQ(sounds("resume").at(0)["channel"], b);
+}
+
+TEST_F(AudioTest, MissingFileLogsOnceAndPlaysNothing) {
+  EXPECT_EQ(audio->loadSound("sounds/x.ogg"), 0);
+  EXPECT_EQ(audio->loadStream("sounds/x.ogg"), 0);
+  EXPECT_EQ(audio->play(0), 0);
+  EXPECT_EQ(audio->play(audio->loadSound("sounds/x.ogg"), -1), 0);
+  EXPECT_EQ(lines, std::vector<std::string>{"missing sound: sounds/x.ogg"});
+  EXPECT_TRUE(test::soundCalls(*audio, "play").empty());
+  EXPECT_TRUE(sounds("play").empty());
+  // A real file still plays afterwards, on the first channel.
+  EXPECT_EQ(audio->play(audio->loadSound("sounds/jump.ogg")), 1);
+}
+
+TEST_F(AudioTest, MasterVolumeIsToldApartFromAChannelsVolume) {
+  const Channel ch = audio->play(audio->loadSound("sounds/theme.ogg"), -1);
+  audio->setVolume(0.95f);
+  audio->setVolume(0.25f, ch);
+  EXPECT_FLOAT_EQ(audio->masterVolume(), 0.95f);
+  EXPECT_FLOAT_EQ(audio->volume(ch), 0.25f);
+
+  const auto calls = test::soundCalls(*audio, "volume");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(calls[0].master);
+  EXPECT_FALSE(calls[1].master);
+  EXPECT_EQ(calls[1].channel, ch);
+
+  const auto traced = sounds("volume");
+  ASSERT_EQ(traced.size(), 2u);
+  EXPECT_EQ(traced[0]["master"], true);
+  EXPECT_FALSE(traced[0].contains("channel"));
+  EXPECT_EQ(traced[0]["volume"], 0.95);  // as asked, not 0.949999988
+  EXPECT_EQ(traced[1]["channel"], ch);
+  EXPECT_FALSE(traced[1].contains("master"));
+  EXPECT_EQ(traced[1]["volume"], 0.25);
+
+  // Out of range is clamped; a new play on a channel starts at full channel volume.
+  audio->setVolume(3.0f, ch);
+  EXPECT_FLOAT_EQ(audio->volume(ch), 1.0f);
+  audio->setVolume(0.1f, ch);
+  audio->stop(ch);
+  EXPECT_EQ(audio->play(audio->loadSound("sounds/jump.ogg")), ch);
+  EXPECT_FLOAT_EQ(audio->volume(ch), 1.0f);
+  EXPECT_FLOAT_EQ(audio->masterVolume(), 0.95f);
+}
+
+TEST_F(AudioTest, ChannelZeroDoesNothingAndRecordsNothing) {
+  const Channel ch = audio->play(audio->loadSound("sounds/theme.ogg"), -1);
+  const auto before = audio->log().size();
+  const auto traced = trace.events().size();
+  audio->stop(0);
+  audio->pause(0);
+  audio->resume(0);
+  audio->setChannelVolume(0, 0.3f);
+  EXPECT_EQ(audio->log().size(), before);
+  EXPECT_EQ(trace.events().size(), traced);
+  EXPECT_TRUE(audio->isPlaying(ch));
+  EXPECT_FLOAT_EQ(audio->masterVolume(), 1.0f);
+}
+
+// The real mixer on SDL's dummy driver: channel 0 must never reach SDL_mixer, where -1 means
+// "every channel".
+TEST_F(AudioTest, MixerBackendPlaysChunksAndNeverTreatsChannelZeroAsAll) {
+  auto backend = makeMixerBackend([this](const std::string& s) { lines.push_back(s); });
+  if (!backend) GTEST_SKIP() << "no audio device, not even the dummy driver";
+  audio = make(std::move(backend));
+  const int theme = audio->loadStream("sounds/theme.ogg");
+  ASSERT_GT(theme, 0);
+  const Channel a = audio->play(theme, -1);
+  const Channel b = audio->play(theme, -1);  // two copies of a theme overlap
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_NE(a, b);
+  audio->stop(0);
+  audio->pause(0);
+  EXPECT_TRUE(audio->isPlaying(a));
+  EXPECT_TRUE(audio->isPlaying(b));
+  audio->pause(a);
+  EXPECT_TRUE(audio->isPaused(a));
+  audio->resume(a);
+  audio->setVolume(0.95f);
+  audio->setVolume(0.15f, a);
+  audio->stop(b);
+  EXPECT_FALSE(audio->isPlaying(b));
+  EXPECT_TRUE(audio->isPlaying(a));
+}
+
+TEST(EngineAudioTest, NoDeviceFallsBackToSilentWithOneLine) {
+  if (SDL_WasInit(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "audio already open in this process";
+  const char* was = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string saved = was ? was : "";
+  SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  test::HeadlessEngine h([](EngineOptions& o) { o.silentAudio = false; });
+  SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  std::vector<std::string> lines;
+  for (const auto& e : h.engine->trace.named("log")) lines.push_back(e["text"]);
+  EXPECT_EQ(lines, std::vector<std::string>{"audio: no device, playing silently"});
+  // The game goes on, every call still recorded.
+  h.engine->audio->setVolume(0.95f);
+  EXPECT_EQ(test::soundCalls(*h.engine->audio, "volume").size(), 1u);
+  h.engine->runFrames(2);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,303 @@
+#include "engine/display/Display.h"
+
+#include <box2d/b2_body.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names(const Group& g) {
+  std::vector<std::string> out;
+  for (const auto& c : g.children()) out.push_back(c->myName);
+  return out;
+}
+
+Rect& named(Group& g, const char* name, float left = 0, float top = 0, float w = 10, float h = 10) {
+  Rect& r = g.add<Rect>(left, top, w, h);
+  r.myName = name;
+  return r;
+}
+
+void expectBounds(const Bounds& b, float xMin, float yMin, float xMax, float yMax) {
+  constexpr float kEps = 1e-3f;
+  EXPECT_NEAR(b.xMin, xMin, kEps);
+  EXPECT_NEAR(b.yMin, yMin, kEps);
+  EXPECT_NEAR(b.xMax, xMax, kEps);
+  EXPECT_NEAR(b.yMax, yMax, kEps);
+}
+
+TEST(GeometryTest, RotationIsClockwiseOnScreenAndInverseUndoes) {
+  const Affine r = Affine::fromTRS(0, 0, 90, 1, 1);
+  const Vec2 p = r.apply({1, 0});
+  EXPECT_NEAR(p.x, 0, 1e-6);
+  EXPECT_NEAR(p.y, 1, 1e-6);  // right turns to down
+
+  const Affine t = Affine::fromTRS(12, -7, 33, -2, 0.5f);
+  const Vec2 q = (t.inverse() * t).apply({3, 4});
+  EXPECT_NEAR(q.x, 3, 1e-4);
+  EXPECT_NEAR(q.y, 4, 1e-4);
+}
+
+TEST(GroupTest, ChildOrderInsertAndFrontBack) {
+  Group root;
+  named(root, "a");
+  Rect& b = named(root, "b");
+  Rect& c = named(root, "c");
+  EXPECT_EQ(names(root), (std::vector<std::string>{"a", "b", "c"}));
+
+  auto d = std::make_shared<Rect>(0, 0, 1, 1);
+  d->myName = "d";
+  root.insert(d, 1);
+  EXPECT_EQ(names(root), (std::vector<std::string>{"a", "d", "b", "c"}));
+  EXPECT_EQ(d->parent(), &root);
+
+  root.toFront(b);
+  EXPECT_EQ(names(root), (std::vector<std::string>{"a", "d", "c", "b"}));
+  root.toBack(c);
+  EXPECT_EQ(names(root), (std::vector<std::string>{"c", "a", "d", "b"}));
+  EXPECT_EQ(root.indexOf(b), 3);
+
+  // Moving within the group, past the end, and into another group.
+  root.insert(c, 99);
+  EXPECT_EQ(names(root), (std::vector<std::string>{"a", "d", "b", "c"}));
+  Group& other = root.add<Group>();
+  other.insert(b);
+  EXPECT_EQ(b.parent(), &other);
+  EXPECT_EQ(root.indexOf(b), -1);
+  EXPECT_EQ(other.indexOf(b), 0);
+  EXPECT_FALSE(b.isRemoved());
+
+  // A group cannot swallow its own ancestor.
+  other.insert(root);
+  EXPECT_EQ(root.parent(), nullptr);
+}
+
+TEST(GroupTest, RemovalImmediateDeferredAndThroughParents) {
+  Group root;
+  Rect& a = named(root, "a");
+  Group& g = root.add<Group>();
+  Rect& inner = named(g, "inner");
+  Ref<Rect> aRef(a), innerRef(inner);
+  Ref<Group> gRef(g);
+
+  {
+    CallbackScope scope;
+    a.removeSelf();
+    EXPECT_TRUE(aRef);  // still there while the callback runs
+    EXPECT_EQ(root.numChildren(), 2);
+    a.removeSelf();  // twice is harmless
+  }
+  EXPECT_FALSE(aRef);
+  EXPECT_EQ(root.numChildren(), 1);
+
+  g.removeSelf();  // no scope open: at once, children with it
+  EXPECT_FALSE(gRef);
+  EXPECT_FALSE(innerRef);
+  EXPECT_EQ(root.numChildren(), 0);
+
+  named(root, "x");
+  named(root, "y");
+  {
+    CallbackScope outer;
+    {
+      CallbackScope nested;
+      root.child(0).removeSelf();
+    }
+    EXPECT_EQ(root.numChildren(), 2);  // only the outermost scope flushes
+  }
+  EXPECT_EQ(names(root), (std::vector<std::string>{"y"}));
+  root.removeAll();
+  EXPECT_EQ(root.numChildren(), 0);
+}
+
+TEST(GroupTest, WidthAndDrawnBoundsFollowChildren) {
+  Group root;
+  Group& g = root.add<Group>();
+  named(g, "a", 10, 20, 30, 10);   // x 10..40
+  named(g, "b", -20, 0, 10, 50);   // y 0..50
+  EXPECT_FLOAT_EQ(g.width(), 60);  // -20..40
+  EXPECT_FLOAT_EQ(g.height(), 50);
+  g.setPosition(100, 100);
+  expectBounds(g.contentBounds(), 80, 100, 140, 150);
+  expectBounds(root.add<Group>().contentBounds(), 0, 0, 0, 0);  // empty: a point
+}
+
+struct BoundsCase {
+  const char* what;
+  float px, py, rotation, sx, sy;  // parent
+  float left, top, w, h;           // child rect, in the parent
+  Bounds expected;
+};
+
+TEST(DisplayObjectTest, ContentBoundsThroughTransformedParents) {
+  const float d = 5 * std::sqrt(2.0f);
+  const BoundsCase cases[] = {
+      {"plain", 0, 0, 0, 1, 1, 10, 20, 30, 40, {10, 20, 40, 60}},
+      {"moved", 100, 50, 0, 1, 1, -5, -5, 10, 10, {95, 45, 105, 55}},
+      {"rotated 90 and scaled", 100, 50, 90, 2, 2, 0, -5, 20, 10, {90, 50, 110, 90}},
+      {"flipped", 200, 100, 0, -1, 1, 25, -5, 10, 10, {165, 95, 175, 105}},
+      {"rotated 45", 0, 0, 45, 1, 1, -5, -5, 10, 10, {-d, -d, d, d}},
+      {"flipped vertically, scaled", 0, 100, 0, 1, -3, 0, 0, 10, 10, {0, 70, 10, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Group root;
+    Group& parent = root.add<Group>();
+    parent.setPosition(c.px, c.py);
+    parent.setRotation(c.rotation);
+    parent.setScale(c.sx, c.sy);
+    Rect& r = parent.add<Rect>(c.left, c.top, c.w, c.h);
+    expectBounds(r.contentBounds(), c.expected.xMin, c.expected.yMin, c.expected.xMax,
+                 c.expected.yMax);
+  }
+}
+
+TEST(DisplayObjectTest, HitTestUsesTheDrawnShape) {
+  Group root;
+  Group& parent = root.add<Group>();
+  parent.setPosition(100, 100);
+  parent.setRotation(45);
+  parent.setScale(-2, 1);                       // flipped as well
+  Rect& r = parent.add<Rect>(-10, -5, 20, 10);  // 40 x 10 after scale, turned 45 degrees
+  r.setAlpha(0.01f);                            // nearly transparent still takes touches
+  EXPECT_TRUE(r.hitTest(100, 100));
+  EXPECT_TRUE(r.hitTest(100 + 12, 100 + 12));   // along the long axis
+  EXPECT_FALSE(r.hitTest(100 + 12, 100 - 12));  // across it
+  EXPECT_FALSE(parent.hitTest(100, 100));       // groups are never hit themselves
+
+  Circle& c = root.add<Circle>(50, 50, 10);
+  EXPECT_TRUE(c.hitTest(57, 50));
+  EXPECT_FALSE(c.hitTest(58, 58));  // inside the box, outside the circle
+  c.setScale(0, 0);
+  EXPECT_FALSE(c.hitTest(50, 50));
+  r.setXScale(0);
+  EXPECT_FALSE(r.hitTest(100, 100));
+}
+
+TEST(DisplayObjectTest, PropertiesAndTouchDispatch) {
+  Group root;
+  Rect& r = root.add<Rect>(0, 0, 10, 20);
+  EXPECT_FLOAT_EQ(r.x(), 5);
+  EXPECT_FLOAT_EQ(r.y(), 10);
+  const Prop props[] = {Prop::X, Prop::Y, Prop::Rotation, Prop::XScale, Prop::YScale};
+  for (Prop p : props) {
+    r.set(p, 0.5f);
+    EXPECT_FLOAT_EQ(r.get(p), 0.5f);
+  }
+  r.set(Prop::Alpha, 3);
+  EXPECT_FLOAT_EQ(r.alpha(), 1);  // clamped
+
+  EXPECT_FALSE(r.dispatchTouch({}));  // no listener
+  DisplayObject* seen = nullptr;
+  r.setTouchListener([&](const TouchEvent& e) {
+    seen = e.target;
+    e.target->removeSelf();  // removing itself from its own listener is safe
+    return true;
+  });
+  Ref<Rect> ref(r);
+  const DisplayObject* expected = &r;
+  EXPECT_TRUE(r.dispatchTouch({TouchPhase::Ended, 1, 2}));
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(root.numChildren(), 0);
+  EXPECT_STREQ(toString(TouchPhase::Cancelled), "cancelled");
+}
+
+TEST(DisplayObjectTest, BodiesGoWithTheirObjects) {
+  PhysicsWorld world;
+  Group root;
+  Rect& a = root.add<Rect>(0, 0, 10, 10);
+  Group& g = root.add<Group>();
+  Rect& inner = g.add<Rect>(0, 0, 10, 10);
+  world.addBody(a, BodyDef{});
+  world.addBody(inner, BodyDef{});
+  ASSERT_EQ(world.bodies().size(), 2u);
+
+  a.setX(60);  // writing x moves the body at once
+  ASSERT_NE(a.body(), nullptr);
+  EXPECT_NEAR(a.body()->raw()->GetPosition().x * kPointsPerMetre, 60, 1e-3);
+
+  {
+    CallbackScope scope;
+    a.removeSelf();
+    EXPECT_EQ(world.bodies().size(), 2u);
+  }
+  EXPECT_EQ(world.bodies().size(), 1u);
+  g.removeSelf();
+  EXPECT_TRUE(world.bodies().empty());
+
+  {
+    Group scratch;
+    world.addBody(scratch.add<Circle>(0, 0, 5), BodyDef{});
+    EXPECT_EQ(world.bodies().size(), 1u);
+  }  // destroying the owner destroys its body
+  EXPECT_TRUE(world.bodies().empty());
+}
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) / "e1_assets";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "img");
+    std::ofstream(dir / "img" / "broken.png") << "not a png";
+  }
+  fs::path dir;
+  std::vector<std::string> lines;
+};
+
+TEST_F(AssetsTest, MissingOrBrokenImageIsAPlaceholderLoggedOnce) {
+  Assets assets(dir, [&](const std::string& s) { lines.push_back(s); });
+  Group root;
+  for (int i = 0; i < 3; ++i) {
+    Image& img = root.add<Image>(assets, "img/x.png", 40, 30);
+    EXPECT_TRUE(img.isPlaceholder());
+    EXPECT_FLOAT_EQ(img.width(), 40);  // keeps the size it was asked for
+    EXPECT_TRUE(root.add<Image>(assets, "img/broken.png", 8, 8).isPlaceholder());
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "missing image: img/x.png");
+  EXPECT_EQ(lines[1].rfind("unreadable image: img/broken.png", 0), 0u) << lines[1];
+}
+
+TEST(TextTest, MeasureGrowsWithSizeAndSetTextKeepsCentre) {
+  std::vector<std::string> lines;
+  Fonts fonts([&](const std::string& s) { lines.push_back(s); });
+  float w1 = 0, h1 = 0, w2 = 0, h2 = 0, wb = 0, hb = 0;
+  fonts.measure("Lumidor", 12, false, w1, h1);
+  fonts.measure("Lumidor", 24, false, w2, h2);
+  fonts.measure("Lumidor", 24, true, wb, hb);
+  EXPECT_GT(w1, 0);
+  EXPECT_GT(h1, 0);
+  EXPECT_GT(w2, 1.5f * w1);
+  EXPECT_GT(h2, 1.5f * h1);
+  EXPECT_GE(wb, w2);  // bold is no narrower
+  EXPECT_TRUE(lines.empty()) << lines.front();
+
+  Group root;
+  Text& t = root.add<Text>(fonts, "Hi", 100, 50, 16);
+  EXPECT_NEAR(t.x() - t.width() / 2, 100, 1e-3);  // placed by its top-left corner
+  EXPECT_NEAR(t.y() - t.height() / 2, 50, 1e-3);
+  const float cx = t.x(), w = t.width();
+  const unsigned rev = t.revision();
+  t.setText("Hello there");
+  EXPECT_FLOAT_EQ(t.x(), cx);
+  EXPECT_GT(t.width(), w);
+  EXPECT_NE(t.revision(), rev);
+  float mw = 0, mh = 0;
+  fonts.measure("one\ntwo", 16, false, mw, mh);
+  EXPECT_GT(mh, 1.5f * t.height());  // two lines
+}
+
+}  // namespace
+}  // namespace eng

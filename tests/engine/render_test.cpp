@@ -1,0 +1,198 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/FrameDrawer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first image the game ships, or a name that is surely missing.
+std::string someAsset(const fs::path& root) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(root / "img", ec)) {
+    if (e.path().extension() == ".png") return "img/" + e.path().filename().string();
+  }
+  return "img/none.png";
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    dir = fs::path(::testing::TempDir()) / "e1_render";
+    fs::create_directories(dir);
+  }
+
+  /// A bit of everything the renderer draws.
+  void buildSample() {
+    Group& g = stage.sceneGroup();
+    Rect& sky = display.newRect(g, 0, 0, 480, 320);
+    sky.paint.fill = {40, 90, 200, 255};
+    sky.paint.gradientBottom = Color{250, 180, 120, 255};
+    Rect& box = display.newRect(g, 20, 20, 80, 50);
+    box.paint.fill = {230, 60, 60, 255};
+    box.paint.stroke = {255, 255, 255, 255};
+    box.paint.strokeWidth = 3;
+    box.setRotation(15);
+    RoundedRect& button = display.newRoundedRect(g, 130, 20, 100, 40, 12);
+    button.paint.fill = {30, 200, 120, 255};
+    button.paint.gradientBottom = Color{10, 90, 50, 255};
+    button.paint.stroke = {0, 0, 0, 255};
+    button.paint.strokeWidth = 2;
+    Circle& ball = display.newCircle(g, 300, 60, 30);
+    ball.paint.fill = {255, 220, 0, 200};
+    ball.paint.stroke = {120, 60, 0, 255};
+    ball.paint.strokeWidth = 4;
+    Line& line = display.newLine(g, 20, 300, 460, 250);
+    line.color = {255, 255, 255, 255};
+    line.strokeWidth = 3;
+    Image& pic = display.newImage(g, someAsset(assets.root()), 64, 64);
+    pic.setPosition(400, 80);
+    pic.setRotation(30);
+    Image& missing = display.newImage(g, "img/definitely-missing.png", 60, 40);
+    missing.setPosition(60, 200);
+    Text& title = display.newText(g, "Lumidor 1.0 - tap to play", 120, 120, 24, true);
+    title.color = {255, 255, 255, 255};
+    Text& small = display.newText(g, "small text, rotated", 200, 180, 12);
+    small.setRotation(-10);
+    small.color = {0, 0, 0, 255};
+    Group& faded = display.newGroup(g);
+    faded.setAlpha(0.5f);
+    faded.setPosition(240, 250);
+    faded.setScale(-1.5f, 1.5f);
+    Rect& half = display.newRect(faded, -20, -20, 40, 20);
+    half.paint.fill = {255, 255, 255, 255};
+    Rect& hidden = display.newRect(g, 0, 0, 480, 320);
+    hidden.setVisible(false);
+    // Art past the content edge shows in the letterbox bars of a wide window.
+    display.newRect(g, -40, 140, 60, 20).paint.fill = {255, 0, 0, 255};
+  }
+
+  static std::pair<int, int> pngSize(const fs::path& file) {
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return {0, 0};
+    std::pair<int, int> size{s->w, s->h};
+    SDL_FreeSurface(s);
+    return size;
+  }
+
+  fs::path dir;
+  std::vector<std::string> lines;
+  LogFn log = [this](const std::string& s) { lines.push_back(s); };
+  Assets assets{LUMIDOR_ASSET_DIR, log};
+  Fonts fonts{log};
+  Display display{assets, fonts};
+  Stage stage;
+};
+
+TEST_F(RenderTest, OffscreenWritesPngOfItsPixelSize) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    auto r = Renderer::offscreen(assets, fonts, scale);
+    ASSERT_NE(r, nullptr) << SDL_GetError();
+    EXPECT_EQ(r->pixelWidth(), 480 * scale);
+    buildSample();
+    r->render(stage, {});
+    const fs::path file = dir / ("small" + std::to_string(scale) + ".png");
+    fs::remove(file);
+    ASSERT_TRUE(r->savePng(file));
+    EXPECT_EQ(pngSize(file), std::make_pair(480 * scale, 320 * scale));
+    const Vec2 p = r->toContent(240.0f * scale, 100.0f * scale);
+    EXPECT_FLOAT_EQ(p.x, 240);
+    EXPECT_FLOAT_EQ(p.y, 100);
+  }
+  EXPECT_FALSE(Renderer::offscreen(assets, fonts, 1)->savePng(dir / "no-such-dir" / "x.png"));
+}
+
+TEST_F(RenderTest, EveryExtraAndAChangingTextRenderRepeatedly) {
+  buildSample();
+  PhysicsWorld world;
+  Group& g = stage.sceneGroup();
+  Rect& ground = display.newRect(g, 0, 300, 480, 10);
+  world.addBody(ground, BodyDef{});
+  BodyDef sensor;
+  sensor.isSensor = true;
+  world.addBody(display.newCircle(g, 240, 200, 12), sensor);
+  Events events;
+  Input input(stage, events);
+  Rect& touchable = display.newRect(g, 300, 200, 40, 30);
+  touchable.setTouchListener([](const TouchEvent&) { return true; });
+  input.moveFocus(1, 0);
+  input.deliver();
+
+  Ref<Text> clock(display.newText(stage.overlay(), "0", 10, 10, 14));
+  auto r = Renderer::offscreen(assets, fonts, 1);
+  ASSERT_NE(r, nullptr);
+  Renderer::Extras extras{&world, 0.3f, &input};
+  for (int frame = 0; frame < 200; ++frame) {
+    if (clock) clock->setText(std::to_string(frame / 7));
+    if (frame == 100) clock->removeSelf();  // its cached texture is dropped later
+    r->render(stage, extras);
+  }
+  const fs::path file = dir / "extras.png";
+  ASSERT_TRUE(r->savePng(file));
+  EXPECT_EQ(pngSize(file), std::make_pair(480, 320));
+  // One line for the missing image; the sample's other art exists or is reported once.
+  EXPECT_LE(lines.size(), 2u);
+
+  if (const char* sample = std::getenv("LUMIDOR_SAMPLE_PNG")) {  // for looking at
+    auto big = Renderer::offscreen(assets, fonts, 2);
+    big->render(stage, Renderer::Extras{&world, 0, &input});
+    big->savePng(sample);
+  }
+}
+
+TEST(LetterboxTest, ContentFitsAndCentres) {
+  struct Case {
+    int w, h;
+    Letterbox expected;
+  };
+  const Case cases[] = {
+      {960, 640, {2, 0, 0}},                             // exact
+      {1000, 640, {2, 20, 0}},                           // bars left and right
+      {960, 800, {2, 0, 80}},                            // bars above and below
+      {1440, 900, {2.8125f, 45, 0}}, {0, 0, {1, 0, 0}},  // a minimised window draws nothing odd
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const Letterbox b = letterbox(c.w, c.h);
+    EXPECT_FLOAT_EQ(b.scale, c.expected.scale);
+    EXPECT_FLOAT_EQ(b.offsetX, c.expected.offsetX);
+    EXPECT_FLOAT_EQ(b.offsetY, c.expected.offsetY);
+  }
+}
+
+TEST_F(RenderTest, WindowLetterboxesUnderTheDummyDriver) {
+  auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
+  if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  buildSample();
+  r->render(stage, {});
+  const Vec2 centre = r->toContent(480, 320);
+  EXPECT_NEAR(centre.x, 240, 1e-3);
+  EXPECT_NEAR(centre.y, 160, 1e-3);
+  const Vec2 corner = r->toContent(960, 640);
+  EXPECT_NEAR(corner.x, 480, 1e-3);
+  EXPECT_NEAR(corner.y, 320, 1e-3);
+  const fs::path file = dir / "window.png";
+  ASSERT_TRUE(r->savePng(file));
+  EXPECT_EQ(pngSize(file), std::make_pair(r->pixelWidth(), r->pixelHeight()));
+  r->toggleFullscreen();
+  r->toggleFullscreen();
+}
+
+}  // namespace
+}  // namespace eng

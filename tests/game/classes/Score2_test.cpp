@@ -1,0 +1,330 @@
+#include "game/classes/Score2.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../../support/TestGame.h"
+#include "engine/system/Trace.h"
+
+namespace lumidor {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::readText;
+using test::writeText;
+
+constexpr const char* kDefaultGridText =
+    "[[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+    "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]";
+constexpr const char* kZeroGridText =
+    "[[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+    "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]";
+
+json gridWith(int row, int column) {
+  json g = Score2::defaultGrid();
+  g[row][column] = 1;
+  return g;
+}
+
+class SavedTables : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  eng::Trace trace;
+  std::vector<std::string> lines;
+  Score2 score{dir.path(), &trace, [this](const std::string& l) { lines.push_back(l); }};
+
+  fs::path path(const std::string& name) const { return dir.path() / name; }
+  std::string read(const std::string& name) const { return readText(path(name)); }
+  bool exists(const std::string& name) const { return fs::exists(path(name)); }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(SavedTables, FirstUseCreatesEachFileWithItsDefault) {
+  EXPECT_EQ(score.loadTable(kLevelFile), Score2::defaultGrid());
+  EXPECT_EQ(read(kLevelFile), kDefaultGridText);
+  EXPECT_EQ(score.loadServiceScore(kScoreFile), json::array());
+  EXPECT_EQ(read(kScoreFile), "[]");
+  EXPECT_FALSE(Score2::scoreOf(score.loadServiceScore(kScoreFile)).has_value());
+  EXPECT_EQ(score.loadCheckpoint(kCheckpointFile).dump(), kZeroGridText);
+  EXPECT_EQ(read(kCheckpointFile), kZeroGridText);
+  // Defaults hold nothing to recover: no backups, no temp files, no console lines.
+  EXPECT_EQ(files(), (std::vector<std::string>{kCheckpointFile, kLevelFile, kScoreFile}));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SavedTables, DefaultsAreSavedUnderTheFixedNameWhateverTheCallerGave) {
+  score.loadTable("other.json");
+  EXPECT_TRUE(exists(kLevelFile));
+  EXPECT_FALSE(exists("other.json"));
+}
+
+TEST_F(SavedTables, RoundTripAndUpdateOfOneCell) {
+  json grid = score.loadTable(kLevelFile);
+  grid[0][1] = 1;  // level 1 finished: row 1, column 2
+  ASSERT_TRUE(score.saveTable(grid, kLevelFile));
+  EXPECT_EQ(read(kLevelFile),
+            "[[1,1,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+            "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]");
+  EXPECT_EQ(score.loadTable(kLevelFile), grid);
+  EXPECT_EQ(read("level.json.bak"), read(kLevelFile));
+
+  ASSERT_TRUE(score.saveTableGoogleScore(json::array({130}), kScoreFile));
+  EXPECT_EQ(read(kScoreFile), "[130]");
+  EXPECT_EQ(Score2::scoreOf(score.loadServiceScore(kScoreFile)), 130);
+  ASSERT_TRUE(score.saveTableGoogleScore(json::array({-20}), kScoreFile));
+  EXPECT_EQ(Score2::scoreOf(score.loadServiceScore(kScoreFile)), -20);
+
+  json cp = score.loadCheckpoint(kCheckpointFile);
+  cp[0][12] = 1;
+  ASSERT_TRUE(score.saveCheckpoint(cp, kCheckpointFile));
+  cp[0][12] = 0;  // the checkpoint grid may go back to 0
+  ASSERT_TRUE(score.saveCheckpoint(cp, kCheckpointFile));
+  EXPECT_EQ(read(kCheckpointFile), kZeroGridText);
+
+  auto saves = trace.named("save");
+  ASSERT_FALSE(saves.empty());
+  EXPECT_EQ(saves.back()["file"], kCheckpointFile);
+  EXPECT_EQ(saves.back()["content"].dump(), kZeroGridText);
+}
+
+TEST_F(SavedTables, AProgressGridNeverLosesAOne) {
+  ASSERT_TRUE(score.saveTable(gridWith(0, 1), kLevelFile));
+  // A caller holding a stale grid, or a file put back from an older copy, cannot lock it again.
+  EXPECT_TRUE(score.saveTable(Score2::defaultGrid(), kLevelFile));
+  EXPECT_EQ(score.loadTable(kLevelFile)[0][1], 1);
+  writeText(path(kLevelFile), kDefaultGridText);
+  EXPECT_EQ(score.loadTable(kLevelFile)[0][1], 1);
+}
+
+struct Damage {
+  const char* what;
+  const char* file;
+  std::string text;
+};
+
+const std::vector<Damage> kDamage = {
+    {"truncated grid", kLevelFile, "[[1,1,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0"},
+    {"empty grid file", kLevelFile, ""},
+    {"not JSON", kLevelFile, "level one: unlocked"},
+    {"two rows", kLevelFile, "[[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]"},
+    {"a row of 14", kLevelFile,
+     "[[1,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+     "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]"},
+    {"an object", kLevelFile, "{\"level\":1}"},
+    {"a string cell", kLevelFile,
+     "[[\"1\",0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+     "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]"},
+    {"a huge cell", kLevelFile,
+     "[[1e999,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+     "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]"},
+    {"truncated score", kScoreFile, "[13"},
+    {"score not JSON", kScoreFile, "\x01\x02garbage"},
+    {"score as a string", kScoreFile, "[\"130\"]"},
+    {"score as a fraction", kScoreFile, "[130.5]"},
+    {"score as true", kScoreFile, "[true]"},
+    {"score huge", kScoreFile, "[123456789012345678901234567890]"},
+    {"score a number not a list", kScoreFile, "130"},
+    {"score null", kScoreFile, "null"},
+    {"checkpoint of wrong shape", kCheckpointFile, "[[0,0],[0],[0]]"},
+};
+
+class DamagedFile : public SavedTables, public ::testing::WithParamInterface<Damage> {
+ protected:
+  json load(const std::string& file) {
+    if (file == kLevelFile) return score.loadTable(file);
+    if (file == kScoreFile) return score.loadServiceScore(file);
+    return score.loadCheckpoint(file);
+  }
+  bool save(const json& table, const std::string& file) {
+    if (file == kLevelFile) return score.saveTable(table, file);
+    if (file == kScoreFile) return score.saveTableGoogleScore(table, file);
+    return score.saveCheckpoint(table, file);
+  }
+  json goodTable(const std::string& file) {
+    if (file == kScoreFile) return json::array({130});
+    return gridWith(0, 4);
+  }
+};
+
+TEST_P(DamagedFile, IsMovedAsideAndTheLastGoodCopyIsUsed) {
+  const Damage& d = GetParam();
+  const json good = goodTable(d.file);
+  ASSERT_TRUE(save(good, d.file));
+  writeText(path(d.file), d.text);
+  lines.clear();
+
+  EXPECT_EQ(load(d.file), good);
+  EXPECT_EQ(read(std::string(d.file) + ".corrupt"), d.text);  // kept, byte for byte
+  EXPECT_EQ(read(d.file), good.dump());                       // put back on disk
+  EXPECT_EQ(lines.size(), 1u) << d.what;
+  EXPECT_EQ(load(d.file), good);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_P(DamagedFile, WithNoGoodCopyTheDefaultIsUsed) {
+  const Damage& d = GetParam();
+  writeText(path(d.file), d.text);
+
+  json table = load(d.file);
+  EXPECT_EQ(read(std::string(d.file) + ".corrupt"), d.text);
+  EXPECT_EQ(table.dump(), read(d.file));
+  if (std::string(d.file) == kScoreFile)
+    EXPECT_EQ(table, json::array());
+  else
+    EXPECT_EQ(table.size(), 3u);
+  EXPECT_EQ(lines.size(), 1u) << d.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kDamage),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.what))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
+
+TEST_F(SavedTables, ASecondDamagedFileDoesNotReplaceTheFirstOneKeptAside) {
+  writeText(path(kScoreFile), "first");
+  score.loadServiceScore(kScoreFile);
+  writeText(path(kScoreFile), "second");
+  score.loadServiceScore(kScoreFile);
+  EXPECT_EQ(read("serviceGoogleScore.json.corrupt"), "first");
+  EXPECT_EQ(read("serviceGoogleScore.json.corrupt2"), "second");
+}
+
+TEST_F(SavedTables, AMissingFileComesBackFromItsLastGoodCopy) {
+  ASSERT_TRUE(score.saveTable(gridWith(0, 3), kLevelFile));
+  fs::remove(path(kLevelFile));
+  EXPECT_EQ(score.loadTable(kLevelFile)[0][3], 1);
+  EXPECT_EQ(read(kLevelFile), gridWith(0, 3).dump());
+}
+
+// Writing is refused while the temp file's name is taken by a folder (this works as root too,
+// where a read-only mode bit would not stop anything).
+TEST_F(SavedTables, AFolderThatRefusesWritesKeepsTablesInMemoryUntilASaveWorks) {
+  ASSERT_TRUE(score.saveTableGoogleScore(json::array({10}), kScoreFile));
+  ASSERT_TRUE(score.saveTable(Score2::defaultGrid(), kLevelFile));
+  fs::create_directory(path("level.json.tmp"));
+  fs::create_directory(path("serviceGoogleScore.json.tmp"));
+  lines.clear();
+
+  EXPECT_FALSE(score.saveTable(gridWith(0, 1), kLevelFile));
+  EXPECT_FALSE(score.saveTableGoogleScore(json::array({70}), kScoreFile));
+  EXPECT_FALSE(score.saveTable(gridWith(0, 2), kLevelFile));
+  EXPECT_EQ(lines.size(), 1u);  // one line, however many saves fail
+  auto saves = trace.named("save");
+  ASSERT_GE(saves.size(), 3u);
+  EXPECT_EQ(saves.back()["ok"], false);
+  EXPECT_TRUE(saves.back().contains("error"));
+
+  // The game plays on with what it saved, not with the older files.
+  json both = gridWith(0, 1);
+  both[0][2] = 1;
+  EXPECT_EQ(score.loadTable(kLevelFile), both);
+  EXPECT_EQ(Score2::scoreOf(score.loadServiceScore(kScoreFile)), 70);
+  EXPECT_EQ(read(kScoreFile), "[10]");
+
+  // The folder works again: the next save writes whole tables, the other one's too.
+  fs::remove(path("level.json.tmp"));
+  fs::remove(path("serviceGoogleScore.json.tmp"));
+  json grid = score.loadTable(kLevelFile);
+  grid[0][3] = 1;
+  ASSERT_TRUE(score.saveTable(grid, kLevelFile));
+  EXPECT_EQ(read(kLevelFile),
+            "[[1,1,1,1,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+            "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]");
+  EXPECT_EQ(read(kScoreFile), "[70]");
+}
+
+TEST(SavedTablesFolder, AFolderThatCannotBeCreatedLeavesTheGameOnDefaults) {
+  test::TempDir dir;
+  writeText(dir.path() / "file", "x");
+  std::vector<std::string> lines;
+  Score2 score(dir.path() / "file" / "docs", nullptr,
+               [&](const std::string& l) { lines.push_back(l); });
+  EXPECT_EQ(score.loadServiceScore(kScoreFile), json::array());
+  EXPECT_EQ(score.loadTable(kLevelFile), Score2::defaultGrid());
+  EXPECT_EQ(score.loadTable(kLevelFile), Score2::defaultGrid());
+  EXPECT_FALSE(score.saveTable(gridWith(0, 1), kLevelFile));
+  EXPECT_EQ(score.loadTable(kLevelFile)[0][1], 1);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "nao criou score"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "nao criou"), lines.end());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "nao criou"), 1);
+}
+
+TEST(SavedTablesFolder, AReadOnlyFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "mode bits do not stop root";
+  test::TempDir dir;
+  {
+    Score2 first(dir.path(), nullptr, {});
+    first.saveTable(gridWith(0, 1), kLevelFile);
+  }
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  std::vector<std::string> lines;
+  Score2 score(dir.path(), nullptr, [&](const std::string& l) { lines.push_back(l); });
+  EXPECT_EQ(score.loadTable(kLevelFile)[0][1], 1);
+  EXPECT_FALSE(score.saveTable(gridWith(0, 2), kLevelFile));
+  EXPECT_EQ(score.loadTable(kLevelFile)[0][2], 1);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+// A save killed at any point leaves a file that loads to the old table or the new one.
+TEST(SavedTablesCrash, AKillInTheMiddleOfASaveLeavesTheOldOrTheNewTable) {
+  test::TempDir dir;
+  const json a = gridWith(0, 1);
+  json b = Score2::defaultGrid();
+  for (auto& row : b)
+    for (auto& cell : row) cell = 1;
+  {
+    Score2 setup(dir.path(), nullptr, {});
+    ASSERT_TRUE(setup.saveTable(a, kLevelFile));
+    ASSERT_TRUE(setup.saveTableGoogleScore(json::array({0}), kScoreFile));
+    ASSERT_TRUE(setup.saveCheckpoint(b, kCheckpointFile));
+  }
+  long long mostWrites = 0;
+  for (int round = 0; round < 12; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Score2 writer(dir.path(), nullptr, {});
+      // Count on from the last save that landed, so the rounds add up.
+      long long i = Score2::scoreOf(writer.loadServiceScore(kScoreFile)).value_or(0);
+      for (;; ++i) {
+        writer.saveTableGoogleScore(json::array({i}), kScoreFile);
+        writer.saveCheckpoint(i % 2 ? Score2::defaultCheckpoint() : b, kCheckpointFile);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::vector<std::string> lines;
+    Score2 reader(dir.path(), nullptr, [&](const std::string& l) { lines.push_back(l); });
+    json cp = reader.loadCheckpoint(kCheckpointFile);
+    EXPECT_TRUE(cp == b || cp == Score2::defaultCheckpoint()) << cp.dump();
+    auto writes = Score2::scoreOf(reader.loadServiceScore(kScoreFile));
+    ASSERT_TRUE(writes.has_value());
+    mostWrites = std::max(mostWrites, *writes);
+    EXPECT_EQ(reader.loadTable(kLevelFile), a);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_FALSE(fs::exists(dir.path() / "checkpoint.json.corrupt"));
+  }
+  EXPECT_GT(mostWrites, 3);  // the kills did land in the middle of a stream of saves
+}
+
+}  // namespace
+}  // namespace lumidor

@@ -1,0 +1,115 @@
+#pragma once
+
+// Helpers for level tests: run a level headless (with or without a replay), reach its
+// skeleton state, and find its objects by the picture they draw.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../support/TestGame.h"
+#include "game/SceneRecord.h"
+#include "game/mundo01/levelSkeleton.h"
+#include "game/reloadScene.h"
+
+namespace lumidor::test {
+
+inline std::filesystem::path replayFile(const std::string& name) {
+  return std::filesystem::path(LUMIDOR_TEST_DIR) / "replays" / (name + ".replay");
+}
+
+/// Every object under `group` (depth first) that satisfies `pred`.
+inline void collect(eng::DisplayObject& obj, const std::function<bool(eng::DisplayObject&)>& pred,
+                    std::vector<eng::DisplayObject*>& out) {
+  if (pred(obj)) out.push_back(&obj);
+  if (auto* g = dynamic_cast<eng::Group*>(&obj)) {
+    for (const auto& child : g->children()) collect(*child, pred, out);
+  }
+}
+
+class LevelRun {
+ public:
+  /// Boots straight into `scene` (by name alone, as a level map does), with `replay` loaded
+  /// first so that its frame 1 is the level's first frame.
+  explicit LevelRun(const std::string& scene, const std::string& replay = "") {
+    if (!replay.empty()) {
+      std::string error;
+      EXPECT_TRUE(t.engine().loadReplay(replayFile(replay), error)) << error;
+    }
+    t.boot(scene);
+  }
+
+  TestGame t;
+
+  LevelSkeleton* level() { return dynamic_cast<LevelSkeleton*>(t.engine().scenes.current()); }
+  reloadScene* result() { return dynamic_cast<reloadScene*>(t.engine().scenes.current()); }
+  eng::DisplayObject* hero() { return level() ? level()->hero() : nullptr; }
+
+  /// Objects of the current scene's group drawing `file`.
+  std::vector<eng::Image*> images(const std::string& file) {
+    std::vector<eng::DisplayObject*> found;
+    collect(
+        t.engine().stage.sceneGroup(),
+        [&](eng::DisplayObject& o) {
+          auto* img = dynamic_cast<eng::Image*>(&o);
+          return img && img->file() == file;
+        },
+        found);
+    std::vector<eng::Image*> out;
+    for (auto* o : found) out.push_back(static_cast<eng::Image*>(o));
+    return out;
+  }
+  eng::Image* image(const std::string& file) {
+    auto all = images(file);
+    return all.empty() ? nullptr : all.front();
+  }
+  std::vector<eng::DisplayObject*> tagged(const std::string& tag) {
+    std::vector<eng::DisplayObject*> found;
+    collect(
+        t.engine().stage.sceneGroup(), [&](eng::DisplayObject& o) { return o.myName == tag; },
+        found);
+    return found;
+  }
+
+  /// Runs until the first "scene" trace event after the level's entry (or `max` frames).
+  bool runToResult(int max = 2000) {
+    return t.runUntil([&] { return t.sceneName() == "reloadScene"; }, max);
+  }
+  /// Frame of the first log line containing `text`, or 0.
+  std::uint64_t frameOfLog(const std::string& text) {
+    for (const auto& e : t.engine().trace.named("log")) {
+      if (e.value("text", "").find(text) != std::string::npos) return e.value("frame", 0ull);
+    }
+    return 0;
+  }
+  /// The last "scene" event naming `name`.
+  nlohmann::json lastScene(const std::string& name) {
+    nlohmann::json found;
+    for (const auto& e : t.engine().trace.named("scene")) {
+      if (e.value("name", "") == name) found = e;
+    }
+    return found;
+  }
+  /// Sound files played (op "play"), in order.
+  std::vector<std::string> played() {
+    std::vector<std::string> files;
+    for (const auto& c : t.engine().audio->log()) {
+      if (c.op == "play") files.push_back(c.file);
+    }
+    return files;
+  }
+  int playCount(const std::string& file) {
+    auto p = played();
+    return static_cast<int>(std::count(p.begin(), p.end(), file));
+  }
+
+  // Acting on the level's bound controls as a finger would.
+  void press(const std::string& control) { t.engine().input.pressControl(control); }
+  void release(const std::string& control) { t.engine().input.releaseControl(control); }
+};
+
+}  // namespace lumidor::test
