@@ -81,9 +81,14 @@ struct Engine::Impl {
   std::set<std::string> swallowedKeys;
   // Held named controls by source (scancode, pad button, stick direction).
   std::map<int, std::string> held;
-  std::map<SDL_FingerID, int> fingers;
+  struct Finger {
+    int id;
+    Vec2 at;  // where it last was, so a cancel lands there
+  };
+  std::map<SDL_FingerID, Finger> fingers;
   int nextFingerId = 2;  // 1 is the mouse
   bool mouseDown = false;
+  Vec2 mouseAt;
   std::vector<SDL_GameController*> pads;
   int stickX = 0, stickY = 0;
   bool sdlInput = false;
@@ -467,11 +472,11 @@ void Engine::pumpSdlEvents() {
           // Nothing stays held while the player is elsewhere.
           while (!impl_->held.empty()) held.release(impl_->held.begin()->first);
           if (impl_->mouseDown) {
-            input.queueTouch(TouchPhase::Cancelled, 0, 0, 1);
+            input.queueTouch(TouchPhase::Cancelled, impl_->mouseAt.x, impl_->mouseAt.y, 1);
             impl_->mouseDown = false;
           }
-          for (const auto& [finger, id] : impl_->fingers) {
-            input.queueTouch(TouchPhase::Cancelled, 0, 0, id);
+          for (const auto& [sdlId, finger] : impl_->fingers) {
+            input.queueTouch(TouchPhase::Cancelled, finger.at.x, finger.at.y, finger.id);
           }
           impl_->fingers.clear();
         }
@@ -487,11 +492,13 @@ void Engine::pumpSdlEvents() {
         if (e.type == SDL_MOUSEMOTION) {
           if (!impl_->mouseDown) break;
           const Vec2 p = toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          impl_->mouseAt = p;
           input.queueTouch(TouchPhase::Moved, p.x, p.y, 1);
           break;
         }
         if (e.button.button != SDL_BUTTON_LEFT) break;
         const Vec2 p = toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        impl_->mouseAt = p;
         if (e.type == SDL_MOUSEBUTTONDOWN && !impl_->mouseDown) {
           impl_->mouseDown = true;
           input.queueTouch(TouchPhase::Began, p.x, p.y, 1);
@@ -516,11 +523,12 @@ void Engine::pumpSdlEvents() {
         if (e.type == SDL_FINGERDOWN) {
           if (it != impl_->fingers.end()) break;
           const int id = impl_->nextFingerId++;
-          impl_->fingers.emplace(e.tfinger.fingerId, id);
+          impl_->fingers.emplace(e.tfinger.fingerId, Impl::Finger{id, p});
           input.queueTouch(TouchPhase::Began, p.x, p.y, id);
         } else if (it != impl_->fingers.end()) {
           const bool up = e.type == SDL_FINGERUP;
-          input.queueTouch(up ? TouchPhase::Ended : TouchPhase::Moved, p.x, p.y, it->second);
+          it->second.at = p;
+          input.queueTouch(up ? TouchPhase::Ended : TouchPhase::Moved, p.x, p.y, it->second.id);
           if (up) impl_->fingers.erase(it);
         }
         break;

@@ -75,6 +75,23 @@ class LevelRun {
     return found;
   }
 
+  /// The debris burst in the scene group, if one was inserted.
+  eng::Group* debris() {
+    for (const auto& child : t.engine().stage.sceneGroup().children()) {
+      auto* g = dynamic_cast<eng::Group*>(child.get());
+      if (g && g->numChildren() == 180) return g;
+    }
+    return nullptr;
+  }
+  /// Frame of the first "play" of `file` (0: never).
+  std::uint64_t frameOfSound(const std::string& file) {
+    for (const auto& e : t.engine().trace.named("sound")) {
+      if (e.value("op", "") == "play" && e.value("file", "") == file) {
+        return e.value("frame", 0ull);
+      }
+    }
+    return 0;
+  }
   /// Runs until the first "scene" trace event after the level's entry (or `max` frames).
   bool runToResult(int max = 2000) {
     return t.runUntil([&] { return t.sceneName() == "reloadScene"; }, max);
