@@ -58,6 +58,9 @@ void boot(Game& game, const std::string& firstScene) {
     game.gotoScene("splash", game.params);
   else
     game.gotoScene(firstScene);
+  // No scene runs yet, so the first one is entered now rather than at frame 1's change step:
+  // the splash's 3000 ms then end exactly at frame 90.
+  engine.scenes.applyPendingChange();
 }
 
 }  // namespace lumidor

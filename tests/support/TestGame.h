@@ -5,7 +5,7 @@
 //
 //   lumidor::test::TestGame t;             // engine + game, not booted
 //   t.registerScene("test", [](lumidor::Game& g) { return std::make_unique<MyScene>(g); });
-//   t.boot("test");                        // boot, then by name to "test" (one frame run)
+//   t.boot("test");                        // boot, entering "test" by name at once
 //   t.frames(30);
 //   EXPECT_EQ(t.trace("scene").back()["name"], "reloadScene");
 
@@ -94,11 +94,10 @@ class TestGame {
     });
   }
 
-  /// Boots; when `firstScene` is given, boot goes there by name instead of "splash". Runs one
-  /// frame so that the first scene is entered.
+  /// Boots; when `firstScene` is given, boot goes there by name instead of "splash". Boot
+  /// enters the first scene at once, before any frame runs.
   void boot(const std::string& firstScene = "splash") {
-    lumidor::boot(*game_, firstScene);
-    engine_->runFrame();
+    lumidor::boot(*game_, firstScene);  // enters the first scene at once
   }
   /// Asks for a change of scene and runs one frame (the change happens at its end).
   void gotoScene(const std::string& name, std::shared_ptr<lumidor::SceneRecord> record = nullptr) {
