@@ -228,6 +228,65 @@ TEST_F(SkeletonTest, TheRecordOnEntry) {
   EXPECT_FALSE(r.sec.has_value());
 }
 
+// The shared button set: jump on its up button, or on the nearly invisible zone over it.
+class SharedSetLevel : public LevelSkeleton {
+ public:
+  SharedSetLevel(Game& game, ControlsVariant controls)
+      : LevelSkeleton(game, settingsFor(controls)) {}
+  static LevelSettings settingsFor(ControlsVariant controls) {
+    LevelSettings s = SkeletonLevel::settingsFor();
+    s.controls = controls;
+    return s;
+  }
+
+ protected:
+  void build(eng::Group& group) override {
+    addBox(group, -50, kFloorTop, 580, 20, staticBody(1, 0.3f, 0.2f), "blockInit");
+    addHero(group);
+  }
+};
+
+struct SharedCase {
+  ControlsVariant controls;
+  bool zoneJumps;  ///< a touch in the zone above the up button (420, 190) jumps
+};
+class SharedSet : public ::testing::TestWithParam<SharedCase> {};
+
+TEST_P(SharedSet, JumpsFromTheBoundControl) {
+  TestGame t;
+  const ControlsVariant controls = GetParam().controls;
+  t.registerScene("test.shared",
+                  [controls](Game& g) { return std::make_unique<SharedSetLevel>(g, controls); });
+  t.boot("test.shared");
+  auto& level = *dynamic_cast<LevelSkeleton*>(t.engine().scenes.current());
+  ASSERT_TRUE(t.runUntil([&] { return level.jumpReady() == false; }));
+  t.frames(20);
+  auto jumps = [&] {
+    int n = 0;
+    for (const auto& c : t.engine().audio->log())
+      n += c.op == "play" && c.file == "sounds/jump.ogg";
+    return n;
+  };
+  t.tap(420, 190);
+  EXPECT_EQ(jumps(), GetParam().zoneJumps ? 1 : 0);
+  ASSERT_TRUE(t.runUntil([&] { return level.jumpReady() == false; }));
+  t.frames(20);
+  const int before = jumps();
+  t.engine().input.pressControl("jump");  // the keyboard's jump: the bound control's centre
+  t.frames(1);
+  EXPECT_EQ(jumps(), before + 1);
+  t.engine().input.releaseControl("jump");
+  // Direction buttons of the set drive the hero as the level's own do.
+  t.engine().input.pressControl("right");
+  t.frames(1);
+  EXPECT_EQ(level.step(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, SharedSet,
+                         ::testing::Values(SharedCase{ControlsVariant::SharedSet, false},
+                                           SharedCase{ControlsVariant::SharedSetWithJumpZone,
+                                                      true}));
+
 TEST(LevelSettings, DefaultsFollowTheLevelNumber) {
   const LevelSettings s = LevelSettings::forLevel(7);
   EXPECT_EQ(s.sceneName, "mundo01.fase7");
