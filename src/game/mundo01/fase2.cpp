@@ -39,10 +39,11 @@ struct Spike {
 };
 constexpr Spike kSpikes[] = {{"esp1", 110, 200, 90, 5}, {"esp2", 280, 100, 160, 6}};
 constexpr float kSpikeW = 24, kSpikeH = 15;
-// Box2D keeps resting bodies about half a point apart (its contact skin), so a hero standing
-// on a body the size of the picture would never touch the picture. Inset by a point, the body
-// holds the hero on the picture's edge, and standing on a spike is a kill as it should be.
-constexpr float kSpikeBodyInset = 1;
+// Box2D keeps bodies apart by a skin: about half a point at rest, and over a point while a
+// rising spike pushes the hero up. A body the size of the picture would hold the hero just off
+// the picture. Inset by two points, the body holds the hero inside the picture's edge, so
+// standing on (or riding) a spike is a kill as it should be.
+constexpr float kSpikeBodyInset = 2;
 constexpr float kBobAmplitude = 50;
 constexpr double kPhaseStep = 0.01;
 
