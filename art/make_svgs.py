@@ -400,8 +400,9 @@ def _happy(s, w, h):
 @img("img/angry.png")
 def _angry(s, w, h):
     s.ellipse(92.5, 162, 62, 8, OUTLINE, stroke=False, op=0.25)
-    # puffs of steam from the top corners, drawn behind the head
-    for px, py, cw in ((22, 22, 30), (163, 22, 30), (10, 8, 18), (176, 8, 18)):
+    # puffs of steam from the top corners, drawn behind the head; the small ones stay a
+    # couple of points inside the picture, outline and all
+    for px, py, cw in ((22, 22, 30), (163, 22, 30), (12, 8, 18), (173, 8, 18)):
         cloud(s, px, py, cw, col="#eef3f7")
     hero_face(s, 22.5, 10, 140, "angry", look=0)
 
@@ -462,7 +463,7 @@ def _goal(s, w, h):
     # checkered flag standing on the platform's right part
     px = 52
     s.rect(px - 0.9, 1.0, 1.8, top - 0.6, P["iron_light"], rx=0.6)
-    s.circle(px, 1.4, 1.3, P["gold"])
+    s.circle(px, 2.1, 1.15, P["gold"])  # its outline stays inside the top edge
     fw, fh = 15, 9.5
     x0, y0 = px + 0.9, 2.2
     cw, chh = fw / 5.0, fh / 3.0
@@ -486,7 +487,7 @@ def _flagwin(s, w, h):
             if (i + j) % 2 == 0:
                 s.rect(x0 + i * cw, y0 + j * ch, cw, ch, OUTLINE, stroke=False)
     s.rect(x0, y0, fw, fh, "none", sw=0.7)
-    s.circle(3.3, 1.0, 0.9, P["gold"], sw=0.5)
+    s.circle(3.3, 1.4, 0.8, P["gold"], sw=0.5)
 
 
 @img("img/flagNext.png")
@@ -597,7 +598,8 @@ def floor_spikes(s, w, h, n, base):
 @img("img/fase11/peixe.png")
 def _fish(s, w, h):
     # angry fish facing left
-    body = "M2 12 Q10 1 22 4 Q27 6 29 10 L34 4 Q33.5 12 34 20 L29 14 Q27 18 22 20 Q10 23 2 12 Z"
+    # the tail's tips stop short of the right edge: the outline (1 pt / 0.7) goes past them
+    body = "M2 12 Q10 1 22 4 Q27 6 29 10 L33 4.5 Q32.5 12 33 19.5 L29 14 Q27 18 22 20 Q10 23 2 12 Z"
     s.path(body, P["red"])
     s.path("M14 3.6 Q18 0.6 22 4 Z", P["red_dark"])
     s.path("M8 17 Q14 21 22 19.5 Q16 17 8 17 Z", P["red_light"], stroke=False)

@@ -170,9 +170,11 @@ enc "$TMP/fish.wav" fish
 
 # saw: a 1 s loop of a buzzing blade. Every partial and the wobble fit a
 # whole number of cycles into the loop, so the end runs straight into the start.
-syn "$TMP/s1.wav" synth 1.0 sawtooth 180 sawtooth 361 gain -6 tremolo 8 35 lowpass 4000
-syn "$TMP/s2.wav" synth 1.0 noise bandpass 3000 1500 gain -14
-$SOX -m "$TMP/s1.wav" "$TMP/s2.wav" "$TMP/saw.wav"
+# The filters start from rest, so 3 s are made and the middle second kept: cut
+# from the settled sound, its last sample leads into its first like any other.
+syn "$TMP/s1.wav" synth 3.0 sawtooth 180 sawtooth 361 gain -6 tremolo 8 35 lowpass 4000
+syn "$TMP/s2.wav" synth 3.0 noise bandpass 3000 1500 gain -14
+$SOX -m "$TMP/s1.wav" "$TMP/s2.wav" "$TMP/saw.wav" trim ${RATE}s ${RATE}s
 enc "$TMP/saw.wav" saw -6
 
 # game over: a falling phrase that ends low and slow
