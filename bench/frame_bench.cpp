@@ -10,42 +10,13 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/App.h"
-
-namespace {
-
-// Counting allocations needs process-wide hooks: this is the one global state the benchmark
-// keeps, and the engine never sees it.
-std::atomic<std::uint64_t> gNewCalls{0};
-
-}  // namespace
-
-// Out of line, so the compiler does not see malloc-then-delete pairs at inlined call sites.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  gNewCalls.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t n) { return operator new(n); }
-[[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gNewCalls.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -172,19 +143,19 @@ eng::EngineOptions benchOptions() {
 
 void report(benchmark::State& state, std::uint64_t news, int contacts) {
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(gNewCalls.load() - news) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::newCalls() - news) / frames;
   state.counters["began_per_frame"] = contacts / frames;
 }
 
 // (a) + (d): the whole frame as the game runs it headless (input, clock, timers, tweens,
 // enterFrame, physics with contacts and sync, change of scene), no rendering.
 void BM_OurFrame(benchmark::State& state) {
-  const std::uint64_t before = gNewCalls.load();
+  const std::uint64_t before = bench::newCalls();
   eng::Engine engine(benchOptions());
   Level level(engine);
   engine.runFrames(kWarmupFrames);
   const int contacts = level.contacts;
-  const std::uint64_t news = gNewCalls.load();
+  const std::uint64_t news = bench::newCalls();
   for (auto _ : state) engine.runFrame();
   report(state, news, level.contacts - contacts);
   state.counters["allocs_setup"] = static_cast<double>(news - before);  // the count works
@@ -201,7 +172,7 @@ void BM_OurPhysics(benchmark::State& state) {
     engine.events.dispatchCollision(e);
   };
   const int contacts = level.contacts;
-  const std::uint64_t news = gNewCalls.load();
+  const std::uint64_t news = bench::newCalls();
   for (auto _ : state) {
     engine.events.dispatchEnterFrame();
     engine.physics.frame(sink);
@@ -272,7 +243,7 @@ void BM_RawBox2d(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmupFrames; ++i) runFrame();
   const int contacts = counter.began;
-  const std::uint64_t news = gNewCalls.load();
+  const std::uint64_t news = bench::newCalls();
   for (auto _ : state) runFrame();
   report(state, news, counter.began - contacts);
 }
@@ -290,10 +261,10 @@ void BM_SoftwareRender(benchmark::State& state) {
     return;
   }
   renderer->render(engine.stage, {});
-  const std::uint64_t news = gNewCalls.load();
+  const std::uint64_t news = bench::newCalls();
   for (auto _ : state) renderer->render(engine.stage, {});
   state.counters["allocs_per_frame"] =
-      static_cast<double>(gNewCalls.load() - news) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::newCalls() - news) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SoftwareRender)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

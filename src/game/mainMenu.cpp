@@ -228,35 +228,32 @@ void mainMenu::showContents(Panel& panel, bool shown) {
 void mainMenu::slideIn(PanelKind kind) {
   Panel& panel = panels_[kind];
   if (!panel.board) return;
-  const int move = ++panel.move;
   // Already in: it tweens to the same place and its contents stay.
   if (panel.state != PanelState::In) panel.state = PanelState::SlidingIn;
-  eng::TweenParams params;
-  params.time = kSlideMs;
-  params.easing = eng::Easing::Linear;
-  params.y = kPanelInY;
-  params.onComplete = [this, kind, move](eng::DisplayObject&) {
-    Panel& p = panels_[kind];
-    if (p.move != move) return;  // overtaken by a later slide
+  slide(kind, kPanelInY, [this](Panel& p) {
     p.state = PanelState::In;
     showContents(p, true);
-  };
-  game_.tm->add(*panel.board.get(), std::move(params));
+  });
 }
 
 void mainMenu::slideOut(PanelKind kind) {
   Panel& panel = panels_[kind];
   if (!panel.board) return;
-  const int move = ++panel.move;
   panel.state = PanelState::SlidingOut;
   showContents(panel, false);
+  slide(kind, kPanelOutY, [](Panel& p) { p.state = PanelState::Out; });
+}
+
+void mainMenu::slide(PanelKind kind, float y, std::function<void(Panel&)> arrived) {
+  Panel& panel = panels_[kind];
+  const int move = ++panel.move;
   eng::TweenParams params;
   params.time = kSlideMs;
   params.easing = eng::Easing::Linear;
-  params.y = kPanelOutY;
-  params.onComplete = [this, kind, move](eng::DisplayObject&) {
+  params.y = y;
+  params.onComplete = [this, kind, move, arrived = std::move(arrived)](eng::DisplayObject&) {
     Panel& p = panels_[kind];
-    if (p.move == move) p.state = PanelState::Out;
+    if (p.move == move) arrived(p);  // else overtaken by a later slide
   };
   game_.tm->add(*panel.board.get(), std::move(params));
 }

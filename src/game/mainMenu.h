@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/App.h"
@@ -64,6 +65,9 @@ class mainMenu : public eng::Scene {
   eng::Image& addImage(eng::Group& group, const Place& place);
   void slideIn(PanelKind kind);
   void slideOut(PanelKind kind);
+  /// Tweens the panel's board to `y`; `arrived` runs at the end unless a later slide overtook
+  /// this one.
+  void slide(PanelKind kind, float y, std::function<void(Panel&)> arrived);
   void showContents(Panel& panel, bool shown);
   void setMusic(bool on);
 

@@ -9,11 +9,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/display/Group.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/ParamName.h"
 
 namespace eng {
 namespace {
@@ -133,15 +135,20 @@ TEST_P(ContactPairs, ReportBeganAndEnded) {
   }
 }
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.what; }
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ContactPairs,
     ::testing::Values(PairCase{"sensorOnSensor", sensorDef(BodyType::Dynamic), sensorDef(), true},
                       PairCase{"sensorOnSolid", sensorDef(BodyType::Dynamic), BodyDef{}, true},
                       PairCase{"solidOnSensor", dynamicDef(), sensorDef(), true},
                       PairCase{"solidOnSolid", dynamicDef(), BodyDef{}, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    test::PrintedName());
 
 enum class Removal { Deferred, Immediate };
+void PrintTo(Removal r, std::ostream* os) {
+  *os << (r == Removal::Deferred ? "Deferred" : "Immediate");
+}
 
 class RemovalInListener : public PhysicsTest, public ::testing::WithParamInterface<Removal> {};
 
@@ -171,7 +178,8 @@ TEST_P(RemovalInListener, LaterEventsSkipTheRemovedObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RemovalInListener,
-                         ::testing::Values(Removal::Deferred, Removal::Immediate));
+                         ::testing::Values(Removal::Deferred, Removal::Immediate),
+                         test::PrintedName());
 
 TEST_F(PhysicsTest, RemovingTheOtherObjectInsideTheListenerLetsTheBodyFall) {
   Block& box = add("box", 100, 100, 10, 10, dynamicDef());
@@ -239,10 +247,12 @@ TEST_P(SensorSwitch, InsideTheListener) {
   }
 }
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.what; }
+
 INSTANTIATE_TEST_SUITE_P(Ways, SensorSwitch,
                          ::testing::Values(SwitchCase{"sensorToSolid", true, true},
                                            SwitchCase{"solidToSensor", false, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         test::PrintedName());
 
 // A fireball that is itself a sensor turns solid when it meets a strip, and then lands.
 TEST_F(PhysicsTest, DynamicSensorTurnedSolidLandsOnTheNextFloor) {
@@ -331,7 +341,8 @@ TEST_P(ForceAsImpulse, DoesNotDependOnSubsteps) {
   EXPECT_NEAR(hero.body()->linearVelocity().y, -333 + 9.8, 1);  // one frame of gravity
 }
 
-INSTANTIATE_TEST_SUITE_P(Substeps, ForceAsImpulse, ::testing::Values(1, 2, 4));
+INSTANTIATE_TEST_SUITE_P(Substeps, ForceAsImpulse, ::testing::Values(1, 2, 4),
+                         ::testing::PrintToStringParamName());
 
 class ThinWall : public PhysicsTest, public ::testing::WithParamInterface<float> {};
 
@@ -349,7 +360,8 @@ TEST_P(ThinWall, HoldsBackAHeroPushedByWritingX) {
   EXPECT_GT(hero.x() + 5, 145);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ThinWall, ::testing::Values(1.0f, 2.0f));
+INSTANTIATE_TEST_SUITE_P(Steps, ThinWall, ::testing::Values(1.0f, 2.0f),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(PhysicsTest, AWeightlessKeyRestsOnARockAndFallsWhenItGoes) {
   BodyDef keyDef = dynamicDef();
@@ -413,13 +425,15 @@ BodyDef boxDef(float w, float h) {
   return d;
 }
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.what; }
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BodyShape,
                          ::testing::Values(ShapeCase{"drawn", 1, 1, BodyDef{}, 5, 10},
                                            ShapeCase{"scaled", 0.5f, -2, BodyDef{}, 2.5f, 20},
                                            ShapeCase{"circle", 2, 2, circleDef(7), 7, 7},
                                            ShapeCase{"box", 2, 2, boxDef(30, 4), 15, 2},
                                            ShapeCase{"zeroSize", 0, 0, dynamicDef(), 0.15f, 0.15f}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         test::PrintedName());
 
 TEST_F(PhysicsTest, ADistanceJointHoldsItsLengthAndGoesWithEitherBody) {
   Block& anchor = addStatic("anchor", 100, 100, 4, 4);

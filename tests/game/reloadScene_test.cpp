@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "../support/TestGame.h"
 #include "game/SceneRecord.h"
 #include "game/classes/transitionManager.h"
+#include "support/ParamName.h"
 
 namespace lumidor::test {
 namespace {
@@ -64,10 +67,12 @@ class ResultScreen : public ::testing::Test {
 };
 
 struct CountCase {
+  const char* name;
   const char* scoreFile;
   const char* finalText;
   std::vector<long long> submits;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 class CountUp : public ResultScreen, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountUp, CountsOneToNineThenShowsTheStoredScore) {
@@ -87,9 +92,10 @@ TEST_P(CountUp, CountsOneToNineThenShowsTheStoredScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, CountUp,
-                         ::testing::Values(CountCase{"[130]", "Score: 130", {130}},
-                                           CountCase{"[-20]", "Score: -20", {-20}},
-                                           CountCase{"[]", "Score: 0", {}}));
+                         ::testing::Values(CountCase{"positive", "[130]", "Score: 130", {130}},
+                                           CountCase{"negative", "[-20]", "Score: -20", {-20}},
+                                           CountCase{"noScoreYet", "[]", "Score: 0", {}}),
+                         eng::test::PrintedName());
 
 TEST_F(ResultScreen, AfterAWinTheNextButtonLeadsOnWithTheRecord) {
   auto record = levelRecord(true);

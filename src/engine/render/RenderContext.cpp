@@ -9,6 +9,11 @@
 
 namespace eng {
 
+namespace {
+// Small corners (buttons of 8 points) still look round at 2x and above.
+constexpr int kMinCornerSegments = 6;
+}  // namespace
+
 RenderContext::RenderContext(SDL_Renderer* renderer, Assets& assets, Fonts& fonts)
     : renderer_(renderer), assets_(assets), fonts_(fonts), cache_(std::make_unique<Cache>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -146,7 +151,7 @@ void RenderContext::fillOutline(const Affine& t, float h, Color top, Color botto
 void RenderContext::fillRoundedRect(const Affine& t, float w, float h, float radius, Color top,
                                     Color bottom) {
   if (radius <= 0) return fillQuad(t, w, h, top, bottom);
-  outlineRoundedRect(w, h, radius, std::max(3, segmentsFor(t, radius) / 4));
+  outlineRoundedRect(w, h, radius, std::max(kMinCornerSegments, segmentsFor(t, radius) / 4));
   fillOutline(t, h, top, bottom);
 }
 
@@ -163,7 +168,7 @@ void RenderContext::strokeRect(const Affine& t, float w, float h, float width, C
 
 void RenderContext::strokeRoundedRect(const Affine& t, float w, float h, float radius, float width,
                                       Color c) {
-  outlineRoundedRect(w, h, radius, std::max(3, segmentsFor(t, radius) / 4));
+  outlineRoundedRect(w, h, radius, std::max(kMinCornerSegments, segmentsFor(t, radius) / 4));
   strokePolyline(t, cache_->outline.data(), static_cast<int>(cache_->outline.size()), true, width,
                  c);
 }

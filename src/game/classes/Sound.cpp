@@ -6,6 +6,13 @@ namespace {
 constexpr float kOverallVolume = 0.95f;
 constexpr float kThemeVolume = 0.15f;
 constexpr float kThemeMenuVolume = 0.25f;
+
+// Stops what plays on `channel` and forgets the channel; nothing when none is kept.
+void stopKept(eng::Audio& audio, eng::Channel& channel) {
+  if (!channel) return;
+  audio.stop(channel);
+  channel = 0;
+}
 }  // namespace
 
 eng::Channel Sound::playOnce(const char* file, bool stream) {
@@ -60,17 +67,9 @@ void Sound::playCrush() {
   crushChannel = crush ? audio_.play(crush, 0) : 0;
 }
 
-void Sound::stopThemeMenu() {
-  if (!themeMenuChannel) return;
-  audio_.stop(themeMenuChannel);
-  themeMenuChannel = 0;
-}
+void Sound::stopThemeMenu() { stopKept(audio_, themeMenuChannel); }
 
-void Sound::stopTheme() {
-  if (!themeChannel) return;
-  audio_.stop(themeChannel);
-  themeChannel = 0;
-}
+void Sound::stopTheme() { stopKept(audio_, themeChannel); }
 
 void Sound::pauseTheme() {
   if (themeChannel) audio_.pause(themeChannel);
@@ -80,17 +79,9 @@ void Sound::resumeTheme() {
   if (themeChannel) audio_.resume(themeChannel);
 }
 
-void Sound::stopGear() {
-  if (!gearChannel) return;
-  audio_.stop(gearChannel);
-  gearChannel = 0;
-}
+void Sound::stopGear() { stopKept(audio_, gearChannel); }
 
-void Sound::stopCrush() {
-  if (!crushChannel) return;
-  audio_.stop(crushChannel);
-  crushChannel = 0;
-}
+void Sound::stopCrush() { stopKept(audio_, crushChannel); }
 
 void Sound::pauseAll() {
   stopTheme();

@@ -16,6 +16,7 @@ LevelSettings fase1Settings() {
   LevelSettings s = LevelSettings::forLevel(1);  // 50 points, cell row 1 column 2
   s.themeStart = ThemeStart::FlagAware;
   s.exitQuestionOnBack = true;
+  s.backdrop = Backdrop{.clouds = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}}};
   s.goalFlag = eng::Vec2{430, 145};
   s.goalSensorOffset = 5;
   s.rocks = {{130, 80},  {60, 120},  {210, 270}, {280, 240}, {330, 210},
@@ -25,16 +26,9 @@ LevelSettings fase1Settings() {
   return s;
 }
 
-constexpr eng::Color kSky{0, 204, 255, 255};
-struct Cloud {
-  float left, top;
-  std::uint8_t alpha;
-};
-constexpr Cloud kClouds[] = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}};
 constexpr eng::Vec2 kKey{210, 240};  // above the third rock; it drops onto it
 constexpr eng::Vec2 kChain{440, 8};
 constexpr eng::Vec2 kGate{443, 100};  // its body covers the goal sensor until lifted
-constexpr double kGateRiseMs = 2000;
 
 // ---- Its own behaviour ----------------------------------------------------------------------
 
@@ -44,16 +38,12 @@ class fase1 : public LevelSkeleton {
 
  protected:
   void build(eng::Group& group) override {
-    addSky(group, kSky);
-    for (const Cloud& c : kClouds) addCloud(group, c.left, c.top, 50, 20, 5, c.alpha);
     addRocks(group);
     addStartBlock(group);
     addKey(group, kKey.x, kKey.y);
-    eng::Image& chain = addImage(group, "img/fase4/chain.png", 290, 8, kChain.x, kChain.y);
-    chain.setScale(0.5f, 0.5f);
-    chain.setRotation(90);
+    addChain(group, kChain.x, kChain.y);
     addGoal(group);
-    eng::Image& gate = addImage(group, "img/fase6/grade.png", 43, 67, kGate.x, kGate.y);
+    eng::Image& gate = addGate(group, kGate.x, kGate.y);
     engine_.physics.addBody(gate, staticBody(1, 0.3f, 0.2f));
     gate_ = gate;
     addHero(group);
@@ -61,13 +51,7 @@ class fase1 : public LevelSkeleton {
 
   void openingAction(eng::DisplayObject&) override {
     game_.sound->playOpenGrad();
-    if (eng::Image* gate = gate_.get()) {
-      eng::TweenParams rise;
-      rise.time = kGateRiseMs;
-      rise.easing = eng::Easing::Linear;
-      rise.y = 0;
-      tween(*gate, std::move(rise));  // the body moves with it
-    }
+    if (eng::Image* gate = gate_.get()) raiseGate(*gate);
   }
 
  private:

@@ -18,18 +18,12 @@ namespace {
 LevelSettings fase2Settings() {
   LevelSettings s = LevelSettings::forLevel(2);  // 60 points, cell row 1 column 3
   s.cancelStashAfterTheme = true;
+  s.backdrop = Backdrop{.clouds = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}}};
   s.goalFlag = eng::Vec2{430, 140};
   s.rocks = {{130, 80}, {60, 120}, {200, 120}, {280, 160}, {350, 150}};
   s.goalStopsGear = false;
   return s;
 }
-
-constexpr eng::Color kSky{0, 204, 255, 255};
-struct Cloud {
-  float left, top;
-  std::uint8_t alpha;
-};
-constexpr Cloud kClouds[] = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}};
 
 // A spike by its left edge and vertical centre, and its bob: y = centre + 50 cos(k t).
 struct Spike {
@@ -55,8 +49,6 @@ class fase2 : public LevelSkeleton {
 
  protected:
   void build(eng::Group& group) override {
-    addSky(group, kSky);
-    for (const Cloud& c : kClouds) addCloud(group, c.left, c.top, 50, 20, 5, c.alpha);
     addRocks(group);
     addStartBlock(group);
     addGoal(group);

@@ -17,6 +17,11 @@ namespace {
 LevelSettings fase3Settings() {
   LevelSettings s = LevelSettings::forLevel(3);  // 70 points, cell row 1 column 4
   s.sawLoop = true;
+  s.backdrop = Backdrop{.clouds = {{150, 100},
+                                   {250, 10},
+                                   {-20, 80},
+                                   {.left = 220, .top = 190, .alpha = 90, .w = 30, .radius = 10},
+                                   {.left = 350, .top = 50, .w = 30, .radius = 10}}};
   s.startBlock.reset();  // an invisible box under the ground image instead
   s.goalFlag = eng::Vec2{430, 140};
   s.rocks = {{250, 180}, {310, 145}, {320, 210}, {360, 245}, {400, 210},
@@ -26,17 +31,6 @@ LevelSettings fase3Settings() {
   s.deadly = {{"rodaEsp", DeathVariant::Fade}};
   return s;
 }
-
-constexpr eng::Color kSky{0, 204, 255, 255};
-struct Cloud {
-  float left, top, w, h, radius;
-  std::uint8_t alpha;
-};
-constexpr Cloud kClouds[] = {{150, 100, 50, 20, 5, 255},
-                             {250, 10, 50, 20, 5, 255},
-                             {-20, 80, 50, 20, 5, 255},
-                             {220, 190, 30, 20, 10, 90},
-                             {350, 50, 30, 20, 10, 255}};
 
 struct Box {
   float left, top, w, h;
@@ -54,7 +48,6 @@ constexpr float kGroundScale = 0.8f;
 constexpr eng::Vec2 kKey{225, 240};  // above the seventh rock; it drops onto it
 constexpr eng::Vec2 kChain{440, 8};
 constexpr eng::Vec2 kGate{443, 100};
-constexpr double kGateRiseMs = 2000;
 
 // The saw: x = 100 + 70 cos(5 t) along y 180, 6 degrees a frame.
 constexpr eng::Vec2 kSawStart{170, 180};
@@ -70,8 +63,6 @@ class fase3 : public LevelSkeleton {
 
  protected:
   void build(eng::Group& group) override {
-    addSky(group, kSky);
-    for (const Cloud& c : kClouds) addCloud(group, c.left, c.top, c.w, c.h, c.radius, c.alpha);
     addRocks(group);
     eng::Image& ground =
         addImage(group, "img/chaoFase3.png", 406, 421, kGroundImage.x, kGroundImage.y);
@@ -81,15 +72,13 @@ class fase3 : public LevelSkeleton {
     for (const Box& b : kGround) addBox(group, b.left, b.top, b.w, b.h, staticBody(0, 0, 0));
     addHero(group);
     addKey(group, kKey.x, kKey.y);
-    eng::Image& chain = addImage(group, "img/fase4/chain.png", 290, 8, kChain.x, kChain.y);
-    chain.setScale(0.5f, 0.5f);
-    chain.setRotation(90);
+    addChain(group, kChain.x, kChain.y);
     addGoal(group);
     for (std::size_t i = 0; i < 3; ++i) {
       const Box& b = kBars[i];
       bars_[i] = addBox(group, b.left, b.top, b.w, b.h, eng::BodyDef{});
     }
-    gate_ = addImage(group, "img/fase6/grade.png", 43, 67, kGate.x, kGate.y);
+    gate_ = addGate(group, kGate.x, kGate.y);
     eng::Image& saw = addImage(group, "img/fase5/engrenagem.png", 16, 16, kSawStart.x, kSawStart.y);
     saw.myName = "rodaEsp";
     engine_.physics.addBody(saw, eng::BodyDef{.radius = kSawRadius});
@@ -104,13 +93,7 @@ class fase3 : public LevelSkeleton {
     for (auto& bar : bars_) {
       if (eng::Rect* b = bar.get()) b->removeSelf();
     }
-    if (eng::Image* gate = gate_.get()) {
-      eng::TweenParams rise;
-      rise.time = kGateRiseMs;
-      rise.easing = eng::Easing::Linear;
-      rise.y = 0;
-      tween(*gate, std::move(rise));
-    }
+    if (eng::Image* gate = gate_.get()) raiseGate(*gate);
   }
 
  private:

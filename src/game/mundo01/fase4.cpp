@@ -16,6 +16,12 @@ namespace {
 LevelSettings fase4Settings() {
   LevelSettings s = LevelSettings::forLevel(4);  // 80 points, cell row 1 column 5
   s.sawLoop = true;
+  s.backdrop = Backdrop{.sky = {46, 218, 255, 255},
+                        .clouds = {{150, 100},
+                                   {250, 10},
+                                   {-20, 80},
+                                   {.left = 220, .top = 190, .alpha = 90, .w = 30, .radius = 10},
+                                   {.left = 350, .top = 50, .w = 30, .radius = 10}}};
   s.startBlock.reset();  // the invisible top of the first pillar instead
   s.goalFlag = eng::Vec2{430, 140};
   s.goal = GoalVariant::CancelStashAndFreeze;
@@ -23,17 +29,6 @@ LevelSettings fase4Settings() {
   s.deadly = {{"rodaEsp", DeathVariant::CrushFreezeRegistry}, {"espinho", DeathVariant::Plain}};
   return s;
 }
-
-constexpr eng::Color kSky{46, 218, 255, 255};
-struct Cloud {
-  float left, top, w, h, radius;
-  std::uint8_t alpha;
-};
-constexpr Cloud kClouds[] = {{150, 100, 50, 20, 5, 255},
-                             {250, 10, 50, 20, 5, 255},
-                             {-20, 80, 50, 20, 5, 255},
-                             {220, 190, 30, 20, 10, 90},
-                             {350, 50, 30, 20, 10, 255}};
 
 // Half-scale pictures are given at full size; the drawn size (and any body) is half of it.
 constexpr float kHalf = 0.5f;
@@ -81,8 +76,6 @@ class fase4 : public LevelSkeleton {
 
  protected:
   void build(eng::Group& group) override {
-    addSky(group, kSky);
-    for (const Cloud& c : kClouds) addCloud(group, c.left, c.top, c.w, c.h, c.radius, c.alpha);
     for (const Picture& p : kPillars)
       halfScale(addImage(group, "img/fase4/chaoInit.png", 80, 188, p.cx, p.cy));
     for (const Box& b : kPillarTops) {

@@ -28,6 +28,14 @@ constexpr const char* kScenePrefix = "mundo01.fase";
 constexpr const char* kArrowImage = "img/btn_control_left.png";
 constexpr float kArrowSize = 79;
 
+// Boxes are never drawn: they only collide, or with no body only carry their tag.
+void makeInvisibleBox(eng::PhysicsWorld& physics, eng::DisplayObject& box,
+                      const std::optional<eng::BodyDef>& def, const std::string& tag) {
+  box.setVisible(false);
+  box.myName = tag;
+  if (def) physics.addBody(box, *def);
+}
+
 }  // namespace
 
 LevelSettings LevelSettings::forLevel(int n) {
@@ -77,6 +85,7 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& /*overlay*/) {
   if (settings_.exitQuestionOnBack) game_.controle->back();
 
   // 6, 8, 10. The level's objects, back to front, the hero among them.
+  if (settings_.backdrop) addBackdrop(group, *settings_.backdrop);
   build(group);
   // 7. Controls on top.
   buildControls(group);
@@ -128,9 +137,7 @@ eng::Image& LevelSkeleton::addImage(eng::Group& group, const std::string& file, 
 eng::Rect& LevelSkeleton::addBox(eng::Group& group, float left, float top, float w, float h,
                                  std::optional<eng::BodyDef> def, const std::string& tag) {
   eng::Rect& box = engine_.display.newRect(group, left, top, w, h);
-  box.setVisible(false);
-  box.myName = tag;
-  if (def) engine_.physics.addBody(box, *def);
+  makeInvisibleBox(engine_.physics, box, def, tag);
   return box;
 }
 
@@ -139,9 +146,7 @@ eng::RoundedRect& LevelSkeleton::addRoundedBox(eng::Group& group, float left, fl
                                                std::optional<eng::BodyDef> def,
                                                const std::string& tag) {
   eng::RoundedRect& box = engine_.display.newRoundedRect(group, left, top, w, h, radius);
-  box.setVisible(false);
-  box.myName = tag;
-  if (def) engine_.physics.addBody(box, *def);
+  makeInvisibleBox(engine_.physics, box, def, tag);
   return box;
 }
 
@@ -157,6 +162,12 @@ eng::Rect& LevelSkeleton::addSky(eng::Group& group, eng::Color fill) {
   eng::Rect& sky = engine_.display.newRect(group, -50, 0, game_._W + 100, game_._H);
   sky.paint.fill = fill;
   return sky;
+}
+
+void LevelSkeleton::addBackdrop(eng::Group& group, const Backdrop& backdrop) {
+  addSky(group, backdrop.sky);
+  for (const Cloud& c : backdrop.clouds)
+    addCloud(group, c.left, c.top, c.w, c.h, c.radius, c.alpha);
 }
 
 eng::Image& LevelSkeleton::addStartBlock(eng::Group& group) {
@@ -192,6 +203,17 @@ eng::Image& LevelSkeleton::addKey(eng::Group& group, float cx, float cy) {
   engine_.physics.addBody(
       key, eng::BodyDef{.type = eng::BodyType::Dynamic, .density = 0, .friction = 0, .bounce = 0});
   return key;
+}
+
+eng::Image& LevelSkeleton::addChain(eng::Group& group, float cx, float cy) {
+  eng::Image& chain = addImage(group, "img/fase4/chain.png", 290, 8, cx, cy);
+  chain.setScale(0.5f, 0.5f);
+  chain.setRotation(90);
+  return chain;
+}
+
+eng::Image& LevelSkeleton::addGate(eng::Group& group, float cx, float cy) {
+  return addImage(group, "img/fase6/grade.png", 43, 67, cx, cy);
 }
 
 eng::Image& LevelSkeleton::addHero(eng::Group& group) {
@@ -447,6 +469,14 @@ void LevelSkeleton::death(DeathVariant variant) {
 
 void LevelSkeleton::tween(eng::DisplayObject& obj, eng::TweenParams params) {
   game_.tm->add(obj, std::move(params));
+}
+
+void LevelSkeleton::raiseGate(eng::DisplayObject& gate) {
+  eng::TweenParams rise;
+  rise.time = kGateRiseMs;
+  rise.easing = eng::Easing::Linear;
+  rise.y = 0;
+  tween(gate, std::move(rise));
 }
 
 }  // namespace lumidor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,19 @@ struct DeadlyContact {
   DeathVariant death = DeathVariant::Crush;
 };
 
+/// A white cloud by its top-left corner; most are 50 x 20 with corners of 5.
+struct Cloud {
+  float left, top;
+  std::uint8_t alpha = 255;
+  float w = 50, h = 20, radius = 5;
+};
+
+/// What lies behind all of a level's objects: the sky, then its clouds, back to front.
+struct Backdrop {
+  eng::Color sky{0, 204, 255, 255};  ///< the blue most levels share
+  std::vector<Cloud> clouds;
+};
+
 /// A level's answers to the skeleton's settings. Every field starts at the common default;
 /// `forLevel(N)` fills in what follows from the level's number.
 struct LevelSettings {
@@ -78,6 +92,9 @@ struct LevelSettings {
   bool clockFromReceivedSec = false;   ///< the sub-level continues level 13's clock
   ControlsVariant controls = ControlsVariant::OwnButtons;
   float speed = 2;  ///< points per frame
+
+  /// Drawn first, behind everything `build` adds; none: the level draws its own.
+  std::optional<Backdrop> backdrop;
 
   eng::Vec2 heroStart{10, 10};
   eng::BodyDef heroBody{.type = eng::BodyType::Dynamic,
@@ -163,6 +180,10 @@ class LevelSkeleton : public eng::Scene {
   eng::Image& addGoal(eng::Group& group);
   void addRocks(eng::Group& group);
   eng::Image& addKey(eng::Group& group, float cx, float cy);
+  /// The chain a gate hangs from, at half size and turned to hang straight down.
+  eng::Image& addChain(eng::Group& group, float cx, float cy);
+  /// A gate picture (no body: a level that wants the gate to block gives it one).
+  eng::Image& addGate(eng::Group& group, float cx, float cy);
   eng::Image& addHero(eng::Group& group);
 
   // Sequences a level's own routes call.
@@ -175,6 +196,9 @@ class LevelSkeleton : public eng::Scene {
 
   /// A tween through the transition registry.
   void tween(eng::DisplayObject& obj, eng::TweenParams params);
+  /// The gate rises to the top of the screen at an even speed, its body (if any) with it.
+  void raiseGate(eng::DisplayObject& gate);
+  static constexpr double kGateRiseMs = 2000;
   static eng::BodyDef staticBody(float density, float friction, float bounce);
 
   Game& game_;
@@ -186,6 +210,7 @@ class LevelSkeleton : public eng::Scene {
 
  private:
   void startTheme();
+  void addBackdrop(eng::Group& group, const Backdrop& backdrop);
   void buildControls(eng::Group& group);
   void bindDirection(eng::DisplayObject& button, float step);
   void bindJump(eng::DisplayObject& control);

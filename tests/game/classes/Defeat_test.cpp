@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ServiceTest.h"
+#include "support/ParamName.h"
 
 namespace lumidor {
 namespace {
@@ -173,6 +176,7 @@ struct OverlapCase {
   float ax, ay, aw, ah, bx, by, bw, bh;  // left, top, width, height
   bool overlap;
 };
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<OverlapCase> kOverlaps = {
     {"apart", 0, 0, 10, 10, 20, 0, 10, 10, false},
@@ -197,8 +201,7 @@ TEST_P(Overlap, IsInclusiveAndSymmetric) {
   EXPECT_FALSE(Collision::start(nullptr, &b));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Overlap, ::testing::ValuesIn(kOverlaps),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Overlap, ::testing::ValuesIn(kOverlaps), eng::test::PrintedName());
 
 TEST_F(Defeat, TheDebrisBurstHolds180RectanglesWithinTheirRanges) {
   auto debris = game().alert->animationDie();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ServiceTest.h"
+#include "support/ParamName.h"
 
 namespace lumidor {
 namespace {
@@ -200,6 +203,7 @@ struct IconCase {
   const char* scene;  // the change it asks for, or null
   const char* url;    // the link it opens, or null
 };
+void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<IconCase> kIcons = {
     {"return", &DisplayInfo::returnIcon, "mapaFases", nullptr},
@@ -233,8 +237,7 @@ TEST_P(PauseIcon, ClicksThenActsOnEnded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, PauseIcon, ::testing::ValuesIn(kIcons),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Icons, PauseIcon, ::testing::ValuesIn(kIcons), eng::test::PrintedName());
 
 TEST_F(Banner, ShowAdsInitialisesEveryTimeAndShowsABannerAtY) {
   game().displayInfo->showAds();

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "../../support/TestGame.h"
 #include "engine/system/Trace.h"
+#include "support/ParamName.h"
 
 namespace lumidor {
 namespace {
@@ -113,6 +115,7 @@ struct Damage {
   const char* file;
   std::string text;
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.what; }
 
 const std::vector<Damage> kDamage = {
     {"truncated grid", kLevelFile, "[[1,1,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0"},
@@ -188,12 +191,7 @@ TEST_P(DamagedFile, WithNoGoodCopyTheDefaultIsUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kDamage),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.what))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
-                         });
+                         eng::test::PrintedName());
 
 TEST_F(SavedTables, ASecondDamagedFileDoesNotReplaceTheFirstOneKeptAside) {
   writeText(path(kScoreFile), "first");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ServiceTest.h"
+#include "support/ParamName.h"
 
 namespace lumidor {
 namespace {
@@ -18,6 +21,7 @@ struct ScoreCase {
   int seconds;
   json expected;
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<ScoreCase> kScores = {
     {"gainAdded", "[100]", 50, 20, json::array({130})},
@@ -38,8 +42,7 @@ TEST_P(ScoreRule, UpdatesTheFirstElementWithoutSaving) {
   EXPECT_EQ(t.read("serviceGoogleScore.json"), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScoreRule, ::testing::ValuesIn(kScores),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreRule, ::testing::ValuesIn(kScores), eng::test::PrintedName());
 
 TEST_F(ScoreGoogleTest, TheLevel13SecondsCountAgainstTheSubLevel) {
   t.write("serviceGoogleScore.json", "[100]");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ServiceTest.h"
+#include "support/ParamName.h"
 
 namespace lumidor {
 namespace {
@@ -19,6 +22,7 @@ struct PlayCase {
   float channelVolume;        // 0: the channel's volume is left alone
   eng::Channel Sound::*kept;  // the field that keeps the channel, or null
 };
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<PlayCase> kPlays = {
     {"jump", &Sound::jump, "sounds/jump.ogg", true, 0, true, 0, nullptr},
@@ -81,7 +85,7 @@ TEST_P(SoundPlay, LoadsPlaysAndSetsItsVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, SoundPlay, ::testing::ValuesIn(kPlays),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         eng::test::PrintedName());
 
 class SoundControl : public ServiceTest {
  protected:

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "../../support/TestGame.h"
+#include "support/ParamName.h"
 
 namespace lumidor {
 namespace {
@@ -47,6 +49,7 @@ struct Case {
   std::size_t dbSize;
   std::function<void(Fixture&)> check;  // extra checks, may be empty
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Case> kCases = {
     {"ids count up from 1 and a completion forgets its entry",
@@ -193,12 +196,7 @@ TEST_P(TransitionRegistryCase, EndsInTheExpectedState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TransitionRegistryCase, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.name))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
-                         });
+                         eng::test::PrintedName());
 
 }  // namespace
 }  // namespace lumidor

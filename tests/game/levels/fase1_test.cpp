@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "levelFixture.h"
+#include "support/ParamName.h"
 
 namespace lumidor::test {
 namespace {
@@ -100,9 +103,11 @@ TEST(Fase1, TheBackKeyOpensThePauseOverlayAndAsksToQuit) {
 }
 
 struct ThemeCase {
+  const char* name;
   bool flagPauseAll;
   int themePlays;
 };
+void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
 class Fase1Theme : public ::testing::TestWithParam<ThemeCase> {};
 
 TEST_P(Fase1Theme, StartsTheThemeUnlessSoundWasSwitchedOff) {
@@ -120,7 +125,9 @@ TEST_P(Fase1Theme, StartsTheThemeUnlessSoundWasSwitchedOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flag, Fase1Theme,
-                         ::testing::Values(ThemeCase{false, 1}, ThemeCase{true, 0}));
+                         ::testing::Values(ThemeCase{"soundOn", false, 1},
+                                           ThemeCase{"soundSwitchedOff", true, 0}),
+                         eng::test::PrintedName());
 
 }  // namespace
 }  // namespace lumidor::test

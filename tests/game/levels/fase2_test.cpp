@@ -20,14 +20,7 @@ TEST(Fase2, WinReplayShowsAWinAfterEveryFrameMarkedADefeat) {
   ASSERT_EQ(run.t.sceneName(), "reloadScene");
   EXPECT_EQ(defeatMarked, frames - 1);  // every frame but the goal's
 
-  const auto grid = nlohmann::json::parse(run.t.read("level.json"));
-  EXPECT_EQ(grid[0][2], 1);
-  const int seconds = run.t.game().displayInfo->seconds;
-  EXPECT_EQ(nlohmann::json::parse(run.t.read("serviceGoogleScore.json")),
-            nlohmann::json::array({60 - seconds}));
-  ASSERT_TRUE(run.result());
-  EXPECT_EQ(run.result()->face->file(), "img/happy.png");
-  EXPECT_TRUE(run.result()->nextButton->hasTouchListener());
+  ASSERT_NO_FATAL_FAILURE(run.expectWinSaved(2, 60));
   EXPECT_EQ(run.lastScene("reloadScene")["record"]["status"], "happy.png");
 }
 

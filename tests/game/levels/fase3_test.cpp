@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/transitionManager.h"
 #include "levelFixture.h"
@@ -29,14 +28,7 @@ TEST(Fase3, WinReplayOpensTheCageAndReachesTheGoal) {
   EXPECT_EQ(run.playCount("sounds/getKey.ogg"), 1);
   EXPECT_EQ(run.playCount("sounds/openGrad.ogg"), 1);
   EXPECT_EQ(run.playCount("sounds/saw.ogg"), 1);
-  const auto grid = nlohmann::json::parse(run.t.read("level.json"));
-  EXPECT_EQ(grid[0][3], 1);
-  const int seconds = run.t.game().displayInfo->seconds;
-  EXPECT_EQ(nlohmann::json::parse(run.t.read("serviceGoogleScore.json")),
-            nlohmann::json::array({70 - seconds}));
-  ASSERT_TRUE(run.result());
-  EXPECT_EQ(run.result()->face->file(), "img/happy.png");
-  EXPECT_TRUE(run.result()->nextButton->hasTouchListener());
+  ASSERT_NO_FATAL_FAILURE(run.expectWinSaved(3, 70));
   EXPECT_EQ(run.t.game().sound->gearChannel, 0);  // the saw loop stopped by the goal
   EXPECT_EQ(run.t.game().tm->goingOn, 0);
 }

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/transitionManager.h"
 #include "levelFixture.h"
@@ -13,14 +12,7 @@ namespace {
 TEST(Fase4, WinReplayCrossesThePillarsOnTheSprings) {
   LevelRun run("mundo01.fase4", "fase4-win");
   ASSERT_TRUE(run.runToResult(600));
-  const auto grid = nlohmann::json::parse(run.t.read("level.json"));
-  EXPECT_EQ(grid[0][4], 1);
-  const int seconds = run.t.game().displayInfo->seconds;
-  EXPECT_EQ(nlohmann::json::parse(run.t.read("serviceGoogleScore.json")),
-            nlohmann::json::array({80 - seconds}));
-  ASSERT_TRUE(run.result());
-  EXPECT_EQ(run.result()->face->file(), "img/happy.png");
-  EXPECT_TRUE(run.result()->nextButton->hasTouchListener());
+  ASSERT_NO_FATAL_FAILURE(run.expectWinSaved(4, 80));
   EXPECT_EQ(run.t.game().sound->gearChannel, 0);
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), 0);
   // Frozen by the goal with nothing registered, cleared again by the result screen.

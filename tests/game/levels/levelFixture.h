@@ -92,6 +92,18 @@ class LevelRun {
     }
     return 0;
   }
+  /// What a won level leaves: the next level's cell (0-based in row 1) unlocked, `points` minus
+  /// the clock's seconds as the score, and the happy face with a next button that works.
+  void expectWinSaved(std::size_t nextCell, int points) {
+    const auto grid = nlohmann::json::parse(t.read("level.json"));
+    EXPECT_EQ(grid[0][nextCell], 1);
+    const int seconds = t.game().displayInfo->seconds;
+    EXPECT_EQ(nlohmann::json::parse(t.read("serviceGoogleScore.json")),
+              nlohmann::json::array({points - seconds}));
+    ASSERT_TRUE(result());
+    EXPECT_EQ(result()->face->file(), "img/happy.png");
+    EXPECT_TRUE(result()->nextButton->hasTouchListener());
+  }
   /// Runs until the first "scene" trace event after the level's entry (or `max` frames).
   bool runToResult(int max = 2000) {
     return t.runUntil([&] { return t.sceneName() == "reloadScene"; }, max);

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "levelFixture.h"
+#include "support/ParamName.h"
 
 namespace lumidor::test {
 namespace {
@@ -247,9 +250,11 @@ class SharedSetLevel : public LevelSkeleton {
 };
 
 struct SharedCase {
+  const char* name;
   ControlsVariant controls;
   bool zoneJumps;  ///< a touch in the zone above the up button (420, 190) jumps
 };
+void PrintTo(const SharedCase& c, std::ostream* os) { *os << c.name; }
 class SharedSet : public ::testing::TestWithParam<SharedCase> {};
 
 TEST_P(SharedSet, JumpsFromTheBoundControl) {
@@ -282,10 +287,11 @@ TEST_P(SharedSet, JumpsFromTheBoundControl) {
   EXPECT_EQ(level.step(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, SharedSet,
-                         ::testing::Values(SharedCase{ControlsVariant::SharedSet, false},
-                                           SharedCase{ControlsVariant::SharedSetWithJumpZone,
-                                                      true}));
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SharedSet,
+    ::testing::Values(SharedCase{"upButton", ControlsVariant::SharedSet, false},
+                      SharedCase{"jumpZone", ControlsVariant::SharedSetWithJumpZone, true}),
+    eng::test::PrintedName());
 
 TEST(LevelSettings, DefaultsFollowTheLevelNumber) {
   const LevelSettings s = LevelSettings::forLevel(7);

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "levelFixture.h"
+#include "support/ParamName.h"
 
 namespace lumidor::test {
 namespace {
@@ -19,6 +21,7 @@ struct ReplayCase {
   const char* scene;
   const char* status;  ///< what the result screen is handed
 };
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.replay; }
 
 class LevelReplay : public ::testing::TestWithParam<ReplayCase> {};
 
@@ -61,12 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay,
                                            ReplayCase{"fase4-win", "mundo01.fase4", "happy.png"},
                                            ReplayCase{"fase4-spring", "mundo01.fase4",
                                                       "happy.png"}),
-                         [](const auto& info) {
-                           std::string name = info.param.replay;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name;
-                         });
+                         eng::test::PrintedName());
 
 }  // namespace
 }  // namespace lumidor::test

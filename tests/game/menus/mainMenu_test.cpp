@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/config.h"
 #include "game/mapaFases.h"
 #include "menuFixture.h"
+#include "support/ParamName.h"
 
 namespace lumidor {
 namespace {
@@ -138,10 +140,12 @@ TEST_F(MainMenu, LinksOpenTheConfiguredPagesAndOnlyTheStoreLinkIsSilent) {
 }
 
 struct PanelCase {
+  const char* name;
   M::PanelKind kind;
   const M::Place* opener;
   const char* text;
 };
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 
 class MainMenuPanel : public MainMenu, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -206,9 +210,11 @@ TEST_P(MainMenuPanel, OpenedAgainWhileSlidingOutItEndsInWithItsContents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, MainMenuPanel,
-                         ::testing::Values(PanelCase{M::kCreditsPanel, &M::kCredits,
+                         ::testing::Values(PanelCase{"credits", M::kCreditsPanel, &M::kCredits,
                                                      "Developed by Torvane Lab"},
-                                           PanelCase{M::kRatingPanel, &M::kRating, "Liked ?"}));
+                                           PanelCase{"rating", M::kRatingPanel, &M::kRating,
+                                                     "Liked ?"}),
+                         eng::test::PrintedName());
 
 TEST_F(MainMenu, PlayUnderAnOpenPanelStillLeadsToTheMap) {
   tap(M::kCredits);
