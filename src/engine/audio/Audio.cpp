@@ -34,12 +34,11 @@ Audio::~Audio() = default;
 int Audio::loadSound(const std::string& file) { return load(file, false); }
 int Audio::loadStream(const std::string& file) { return load(file, true); }
 
+bool Audio::recording() const { return keepLog_ || trace_.recording(); }
+
 int Audio::load(const std::string& file, bool stream) {
-  AudioCall call;
-  call.op = "load";
-  call.file = file;
-  call.stream = stream;
-  record(call);
+  // With no log and no trace (a long windowed session) a call costs no strings or JSON.
+  if (recording()) record({.op = "load", .file = file, .stream = stream});
 
   if (auto it = loaded_.find(file); it != loaded_.end()) return it->second;
 
@@ -63,12 +62,7 @@ Channel Audio::play(int sound, int loops) {
   loops = loops < 0 ? -1 : loops;
   const Channel ch = backend_->play(sound, loops);
   if (ch > 0) volumes_[ch] = 1.0f;
-  AudioCall call;
-  call.op = "play";
-  call.file = name->second;
-  call.channel = ch;
-  call.loops = loops;
-  record(call);
+  if (recording()) record({.op = "play", .file = name->second, .channel = ch, .loops = loops});
   return ch;
 }
 
@@ -130,6 +124,7 @@ std::string Audio::fileOf(int sound) const {
 
 void Audio::record(const AudioCall& call) {
   if (keepLog_) log_.push_back(call);
+  if (!trace_.recording()) return;
   nlohmann::json f = {{"op", call.op}};
   if (call.op == "load") {
     f["file"] = call.file;

@@ -92,6 +92,8 @@ class Audio {
 
  private:
   int load(const std::string& file, bool stream);
+  /// Whether a call is kept anywhere (the log or the trace).
+  bool recording() const;
   void record(const AudioCall& call);
 
   std::unique_ptr<AudioBackend> backend_;

@@ -149,6 +149,10 @@ bool DisplayObject::hitTest(float contentX, float contentY) const {
   return localBounds().contains(p.x, p.y);
 }
 
+void DisplayObject::setTouchListener(TouchListener listener) {
+  touchListener_ = listener ? std::make_shared<const TouchListener>(std::move(listener)) : nullptr;
+}
+
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
   if (!touchListener_) return false;
   // Removals asked for by the listener wait until it returns, and the object stays alive
@@ -157,8 +161,8 @@ bool DisplayObject::dispatchTouch(const TouchEvent& e) {
   const auto self = weak_from_this().lock();
   TouchEvent local = e;
   local.target = this;
-  const TouchListener listener = touchListener_;  // the listener may replace itself
-  return listener(local);
+  const auto listener = touchListener_;  // the listener may replace itself
+  return (*listener)(local);
 }
 
 void DisplayObject::attachBody(std::unique_ptr<Body> body) {

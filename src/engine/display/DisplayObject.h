@@ -92,8 +92,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   /// True when the content point lies inside the object's drawn shape (its local box).
   virtual bool hitTest(float contentX, float contentY) const;
 
-  void setTouchListener(TouchListener listener) { touchListener_ = std::move(listener); }
-  bool hasTouchListener() const { return static_cast<bool>(touchListener_); }
+  /// An empty listener removes it. May be called from the object's own listener.
+  void setTouchListener(TouchListener listener);
+  bool hasTouchListener() const { return touchListener_ != nullptr; }
   /// Calls the listener with `target` set to this object, inside a CallbackScope (so the
   /// listener may remove the object). False when there is no listener or it did not handle it.
   bool dispatchTouch(const TouchEvent& e);
@@ -134,7 +135,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool visible_ = true;
   bool removed_ = false;
   Group* parent_ = nullptr;
-  TouchListener touchListener_;
+  // Shared so a dispatch keeps the running listener alive without copying the function (and
+  // its captures) on every touch: a finger held on a button is a touch every frame.
+  std::shared_ptr<const TouchListener> touchListener_;
   std::unique_ptr<Body> body_;
 };
 

@@ -22,6 +22,7 @@ bool Trace::open(const std::filesystem::path& file) {
 }
 
 void Trace::event(const std::string& name, nlohmann::json fields) {
+  if (!recording()) return;
   nlohmann::json e = nlohmann::json::object();
   e["frame"] = frame_;
   e["event"] = name;

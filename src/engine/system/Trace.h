@@ -29,6 +29,9 @@ class Trace {
   std::vector<nlohmann::json> named(const std::string& name) const;
   /// Long windowed sessions turn this off so memory does not grow; the file still gets all.
   void setKeepInMemory(bool keep) { keep_ = keep; }
+  /// False when an event would go nowhere (nothing kept, no file): callers may skip building
+  /// their fields, and event() does nothing.
+  bool recording() const { return keep_ || out_.is_open(); }
   void clear() { events_.clear(); }
 
   /// The line written for an event (no newline).
