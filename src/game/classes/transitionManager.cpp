@@ -6,24 +6,15 @@ namespace lumidor {
 
 int transitionManager::add(eng::DisplayObject& object, eng::TweenParams params) {
   const int id = transitionId;
-  const std::uint64_t serial = nextSerial_++;
-
-  auto callerDone = std::move(params.onComplete);
-  params.onComplete = [this, id, serial, callerDone](eng::DisplayObject& obj) {
-    // The caller's callback runs with its entry still registered; it may freeze or clear the
-    // registry, and may add tweens that reuse this id after a clearing.
-    if (callerDone) callerDone(obj);
-    auto it = db.find(id);
-    if (it != db.end() && it->second.serial == serial) {
-      db.erase(it);
-      --goingOn;
-    }
-  };
+  const std::uint32_t serial = nextSerial_++;
 
   TransitionEntry entry;
   entry.object = eng::Ref<eng::DisplayObject>(object);
-  entry.params = params;
+  entry.callerDone = std::move(params.onComplete);
   entry.serial = serial;
+  // Small enough to live inside the std::function: a chain of tweens allocates no closure.
+  params.onComplete = [this, id, serial](eng::DisplayObject& obj) { complete(id, serial, obj); };
+  entry.params = params;
   // Registered before the tween starts, so a zero-length tween that completes at once finds it.
   db[id] = std::move(entry);
   ++transitionId;
@@ -32,6 +23,19 @@ int transitionManager::add(eng::DisplayObject& object, eng::TweenParams params) 
   auto it = db.find(id);
   if (it != db.end() && it->second.serial == serial) it->second.transition = tween;
   return id;
+}
+
+void transitionManager::complete(int id, std::uint32_t serial, eng::DisplayObject& obj) {
+  auto it = db.find(id);
+  if (it == db.end() || it->second.serial != serial) return;
+  // The caller's callback runs with its entry still registered; it may freeze or clear the
+  // registry, and may add tweens that reuse this id after a clearing.
+  if (auto done = std::move(it->second.callerDone)) done(obj);
+  it = db.find(id);
+  if (it != db.end() && it->second.serial == serial) {
+    db.erase(it);
+    --goingOn;
+  }
 }
 
 bool transitionManager::pauseAll() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -13,8 +14,9 @@ namespace lumidor {
 struct TransitionEntry {
   eng::Ref<eng::DisplayObject> object;
   eng::TweenParams params;  ///< the caller's, its onComplete replaced by the registry's wrapper
-  std::optional<eng::TweenId> transition;  ///< empty once the tween has been stopped
-  std::uint64_t serial = 0;                ///< unique for the run (ids are reused after a clearing)
+  std::function<void(eng::DisplayObject&)> callerDone;  ///< the caller's own onComplete
+  std::optional<eng::TweenId> transition;               ///< empty once the tween has been stopped
+  std::uint32_t serial = 0;  ///< unique for the run (ids are reused after a clearing)
 };
 
 /// The transition registry `tm`: every tween of the levels and menus goes through it, so that
@@ -41,8 +43,9 @@ class transitionManager {
   bool paused = false;  ///< true between a pauseAll and the next cancelAll
 
  private:
+  void complete(int id, std::uint32_t serial, eng::DisplayObject& obj);
   eng::Tweens& tweens_;
-  std::uint64_t nextSerial_ = 1;
+  std::uint32_t nextSerial_ = 1;
 };
 
 }  // namespace lumidor
