@@ -80,6 +80,8 @@ eng::TouchListener mainMenu::watched(eng::TouchListener listener) {
 void mainMenu::press(Press& p, const eng::TouchEvent& e) {
   p.touchId = e.id;
   if (p.image) p.image->setVisible(true);
+  // Transparent, not hidden: the normal image keeps the touch that the pressed one lacks.
+  if (p.normal) p.normal->setAlpha(0);
 }
 
 void mainMenu::release(const eng::TouchEvent& e) {
@@ -91,6 +93,7 @@ void mainMenu::release(const eng::TouchEvent& e) {
     if (p->touchId < 0 || (stale ? p->touchId == e.id : p->touchId != e.id)) continue;
     p->touchId = -1;
     if (p->image) p->image->setVisible(false);
+    if (p->normal) p->normal->setAlpha(1);
   }
 }
 
@@ -104,6 +107,7 @@ void mainMenu::buildControls(eng::Group& group) {
 
   // A pressed image lies over its button and has no listener: the button keeps the touch.
   eng::Image& play = addImage(group, kPlay);
+  playPress_.normal = play;
   playPress_.image =
       addImage(group, {"img/iconPlayPressed.png", kPlay.w, kPlay.h, kPlay.x, kPlay.y});
   playPress_.image->setVisible(false);
@@ -116,6 +120,7 @@ void mainMenu::buildControls(eng::Group& group) {
   }));
 
   eng::Image& trophy = addImage(group, kTrophy);
+  trophyPress_.normal = trophy;
   trophyPress_.image =
       addImage(group, {"img/iconTrofeuPressed.png", kTrophy.w, kTrophy.h, kTrophy.x, kTrophy.y});
   trophyPress_.image->setVisible(false);

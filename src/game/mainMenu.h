@@ -58,6 +58,8 @@ class mainMenu : public eng::Scene {
   eng::Image* soundOffIcon() const { return soundOff_.get(); }
   eng::Image* playPressedImage() const { return playPress_.image.get(); }
   eng::Image* trophyPressedImage() const { return trophyPress_.image.get(); }
+  eng::Image* playImage() const { return playPress_.normal.get(); }
+  eng::Image* trophyImage() const { return trophyPress_.normal.get(); }
 
  private:
   void buildControls(eng::Group& group);
@@ -72,9 +74,10 @@ class mainMenu : public eng::Scene {
   void setMusic(bool on);
 
   /// A pressed image shows from the start of a touch on its button to the end of that touch,
-  /// wherever the finger is lifted.
+  /// wherever the finger is lifted. The two swap: the normal image gives way meanwhile.
   struct Press {
     eng::Ref<eng::Image> image;
+    eng::Ref<eng::Image> normal;
     int touchId = -1;
   };
   void press(Press& p, const eng::TouchEvent& e);

@@ -89,10 +89,13 @@ TEST_F(MainMenu, APressedImageEndsWithItsTouchWhereverTheFingerIsLifted) {
   t.touch(eng::TouchPhase::Began, M::kPlay.x, M::kPlay.y);
   t.frames(1);
   ASSERT_TRUE(menu().playPressedImage()->isVisible());
+  // The two images swap: the normal one does not show round the pressed one.
+  EXPECT_FLOAT_EQ(menu().playImage()->alpha(), 0);
   t.touch(eng::TouchPhase::Moved, 120, 40);
   t.touch(eng::TouchPhase::Ended, 120, 40);  // over nothing: no map
   t.frames(1);
   EXPECT_FALSE(menu().playPressedImage()->isVisible());
+  EXPECT_FLOAT_EQ(menu().playImage()->alpha(), 1);
   EXPECT_EQ(t.sceneName(), "mainMenu");
 
   t.touch(eng::TouchPhase::Began, M::kPlay.x, M::kPlay.y);
@@ -111,6 +114,7 @@ TEST_F(MainMenu, TrophyAndRankingBothPressTheTrophyAndOpenTheLeaderboardWithoutA
     t.touch(eng::TouchPhase::Began, control->x, control->y);
     t.frames(1);
     EXPECT_TRUE(menu().trophyPressedImage()->isVisible());
+    EXPECT_FLOAT_EQ(menu().trophyImage()->alpha(), 0);
     EXPECT_FALSE(menu().playPressedImage()->isVisible());
     const auto board = t.trace("leaderboard");
     ASSERT_EQ(board.size(), requests + 2);
@@ -121,6 +125,7 @@ TEST_F(MainMenu, TrophyAndRankingBothPressTheTrophyAndOpenTheLeaderboardWithoutA
     t.touch(eng::TouchPhase::Ended, control->x, control->y);
     t.frames(1);
     EXPECT_FALSE(menu().trophyPressedImage()->isVisible());
+    EXPECT_FLOAT_EQ(menu().trophyImage()->alpha(), 1);
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(LevelMap, WorldOneBackPassesItsRecordOnAsLevelOne) {
   EXPECT_EQ(record->nextPhase, "mundo01.fase5");
   EXPECT_EQ(lastChange()["record"],
             (nlohmann::json{{"actualPhase", "mundo01.fase1"}, {"nextPhase", "mundo01.fase5"}}));
-  EXPECT_GE(clicks(), 1);
+  EXPECT_EQ(clicks(), 1);
 }
 
 TEST_F(LevelMap, WorldOneForwardGoesToWorldTwoWithNoRecord) {
