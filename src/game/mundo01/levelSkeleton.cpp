@@ -316,7 +316,7 @@ void LevelSkeleton::registerListeners() {
 
 void LevelSkeleton::frame() {
   if (eng::DisplayObject* h = hero_.get()) {
-    h->setX(h->x() + step_);
+    if (step_ != 0) h->setX(h->x() + step_);  // standing still needs no move of the body
     // Safety net: a hero far below the screen has fallen, whatever the sensor reported.
     if (settings_.fall != FallVariant::None && !ended_ && h->contentBounds().yMin > kSafetyNetY) {
       fallSequence();
