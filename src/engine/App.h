@@ -102,6 +102,8 @@ class Engine {
   /// screen is shown "back" closes it; otherwise "enter" presses the focused object and any
   /// other name is queued as a key event for the input step.
   void routeKey(const std::string& name, KeyPhase phase);
+  /// True while the key-up of `name` is owed to an alert or the leaderboard screen.
+  bool keySwallowed(const std::string& name) const;
 
   /// The main loop: windowed at a fixed 30 Hz (at most 5 catch-up frames per pass, so a stall
   /// never spirals), or headless as fast as possible; until quit or `frames`. Returns the exit
@@ -115,11 +117,9 @@ class Engine {
   void setDebugBodies(bool on);
 
  private:
-  struct ReplayStep;
   struct Impl;
   void applyReplay(std::uint64_t frame);
   void renderStep(std::uint64_t frame);
-  void pumpSdlEvents();
   int runWindowed();
   std::uint64_t headlessFrameLimit() const;
   std::unique_ptr<Impl> impl_;

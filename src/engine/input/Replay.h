@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/input/Events.h"
+
+namespace eng {
+
+/// One scripted input, expanded from a replay line (a tap is two steps, a key without a phase
+/// is a down and an up).
+struct ReplayStep {
+  enum class Kind { Press, Release, Touch, Key } kind = Kind::Key;
+  std::uint64_t frame = 0;
+  std::string name;  ///< control name (press, release) or key name (key)
+  TouchPhase phase = TouchPhase::Began;
+  float x = 0, y = 0;
+  int id = 1;
+  KeyPhase keyPhase = KeyPhase::Down;
+};
+
+/// Reads a replay (format: tests/replays/README.md) into steps in frame order. A malformed
+/// line gives "replay:LINE: why" in `error`, returns false and leaves `steps` empty.
+bool parseReplay(std::istream& in, std::vector<ReplayStep>& steps, std::string& error);
+/// The same from a file; a file that cannot be opened gives "replay: cannot open FILE".
+bool loadReplayFile(const std::filesystem::path& file, std::vector<ReplayStep>& steps,
+                    std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/display/Geometry.h"
+
+namespace eng {
+
+class Engine;
+class Renderer;
+
+/// Turns a window's SDL events (keyboard, mouse, fingers, gamepads, focus, quit) into the
+/// engine's input. Windowed runs only; headless runs never poll SDL.
+class SdlInput {
+ public:
+  SdlInput() = default;
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  /// Opens the gamepad subsystem (a failure is logged; keys and the mouse still work).
+  void open(Engine& engine);
+  /// Handles every pending SDL event.
+  void pump(Engine& engine, Renderer& renderer);
+
+ private:
+  struct Finger {
+    int id;
+    Vec2 at;  // where it last was, so a cancel lands there
+  };
+  // Held named controls by source (scancode, pad button, stick direction).
+  std::map<int, std::string> held_;
+  std::map<SDL_FingerID, Finger> fingers_;
+  int nextFingerId_ = 2;  // 1 is the mouse
+  bool mouseDown_ = false;
+  Vec2 mouseAt_;
+  std::vector<SDL_GameController*> pads_;
+  int stickX_ = 0, stickY_ = 0;
+  bool opened_ = false;
+};
+
+}  // namespace eng
