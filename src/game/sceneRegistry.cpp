@@ -25,10 +25,10 @@ void registerScenes(Game& game) {
       {"mapaFases2", makeMapaFases2},
       {"mundo01.fase14", makeFase14},
       {"reloadScene", makeReloadScene},
-      {"mundo01.fase1", makeFase1},
-      {"mundo01.fase2", makeFase2},
-      {"mundo01.fase3", makeFase3},
-      {"mundo01.fase4", makeFase4},
+      {"mundo01.fase1", makeLevel<1>},
+      {"mundo01.fase2", makeLevel<2>},
+      {"mundo01.fase3", makeLevel<3>},
+      {"mundo01.fase4", makeLevel<4>},
   };
   // clang-format on
   for (const SceneEntry& entry : scenes) game.registerScene(entry.name, entry.make);

@@ -9,8 +9,9 @@ namespace lumidor {
 class Game;
 
 // One factory per scene module, defined next to the scene it builds, and listed by name in
-// sceneRegistry.cpp. To add a scene: declare its factory here and add one line to the table
-// there, e.g. {"mundo01.fase1", makeFase1}.
+// sceneRegistry.cpp. A level of world 1 defines makeLevel<N> at the end of its file and adds
+// one row to the table there, {"mundo01.faseN", makeLevel<N>}; another scene declares its
+// factory here.
 
 std::unique_ptr<eng::Scene> makeSplash(Game& game);
 std::unique_ptr<eng::Scene> makeMainMenu(Game& game);
@@ -18,10 +19,10 @@ std::unique_ptr<eng::Scene> makeMapaFases(Game& game);
 std::unique_ptr<eng::Scene> makeMapaFases2(Game& game);
 std::unique_ptr<eng::Scene> makeFase14(Game& game);
 std::unique_ptr<eng::Scene> makeReloadScene(Game& game);
-std::unique_ptr<eng::Scene> makeFase1(Game& game);
-std::unique_ptr<eng::Scene> makeFase2(Game& game);
-std::unique_ptr<eng::Scene> makeFase3(Game& game);
-std::unique_ptr<eng::Scene> makeFase4(Game& game);
+
+/// Level N of world 1, "mundo01.faseN"; each level's file defines its own.
+template <int N>
+std::unique_ptr<eng::Scene> makeLevel(Game& game);
 
 /// Registers every scene of the game with the scene manager (boot step 10).
 void registerScenes(Game& game);

@@ -131,15 +131,25 @@ Bounds DisplayObject::localBounds() const {
   return {-hw, -hh, hw, hh};
 }
 
-Bounds DisplayObject::contentBounds() const {
-  const Affine t = contentTransform();
-  const Bounds local = localBounds();
+namespace {
+
+Bounds transformedBox(const Affine& t, const Bounds& local) {
   const Vec2 first = t.apply({local.xMin, local.yMin});
   Bounds b{first.x, first.y, first.x, first.y};
   b.include(t.apply({local.xMax, local.yMin}));
   b.include(t.apply({local.xMin, local.yMax}));
   b.include(t.apply({local.xMax, local.yMax}));
   return b;
+}
+
+}  // namespace
+
+Bounds DisplayObject::contentBounds() const {
+  return transformedBox(contentTransform(), localBounds());
+}
+
+Bounds DisplayObject::parentBounds() const {
+  return transformedBox(localTransform(), localBounds());
 }
 
 bool DisplayObject::hitTest(float contentX, float contentY) const {

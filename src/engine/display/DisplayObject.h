@@ -89,6 +89,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Affine localTransform() const;
   /// The axis-aligned box as drawn on screen, in content coordinates.
   Bounds contentBounds() const;
+  /// The axis-aligned box in the parent's coordinates. For an object with a body these are
+  /// world coordinates, whatever a camera does to the groups above it.
+  Bounds parentBounds() const;
   /// True when the content point lies inside the object's drawn shape (its local box).
   virtual bool hitTest(float contentX, float contentY) const;
 

@@ -17,8 +17,9 @@ bool meet(float aMin, float aMax, float bMin, float bMax) {
 
 bool Collision::start(const eng::DisplayObject* a, const eng::DisplayObject* b) {
   if (!a || !b || a->isRemoved() || b->isRemoved()) return false;
-  const eng::Bounds ba = a->contentBounds();
-  const eng::Bounds bb = b->contentBounds();
+  // World boxes: under a scrolling camera the screen boxes move with the view.
+  const eng::Bounds ba = a->parentBounds();
+  const eng::Bounds bb = b->parentBounds();
   return meet(ba.xMin, ba.xMax, bb.xMin, bb.xMax) && meet(ba.yMin, ba.yMax, bb.yMin, bb.yMax);
 }
 

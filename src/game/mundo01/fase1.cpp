@@ -44,7 +44,7 @@ class fase1 : public LevelSkeleton {
     addChain(group, kChain.x, kChain.y);
     addGoal(group);
     eng::Image& gate = addGate(group, kGate.x, kGate.y);
-    engine_.physics.addBody(gate, staticBody(1, 0.3f, 0.2f));
+    engine_.physics.addBody(gate, kSolid);
     gate_ = gate;
     addHero(group);
   }
@@ -60,6 +60,9 @@ class fase1 : public LevelSkeleton {
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> makeFase1(Game& game) { return std::make_unique<fase1>(game); }
+template <>
+std::unique_ptr<eng::Scene> makeLevel<1>(Game& game) {
+  return std::make_unique<fase1>(game);
+}
 
 }  // namespace lumidor

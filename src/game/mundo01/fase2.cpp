@@ -31,7 +31,7 @@ struct Spike {
   float left, y;
   float bobCentre, bobK;
 };
-constexpr Spike kSpikes[] = {{"esp1", 110, 200, 90, 5}, {"esp2", 280, 100, 160, 6}};
+constexpr Spike kSpikes[] = {{tags::kSpike1, 110, 200, 90, 5}, {tags::kSpike2, 280, 100, 160, 6}};
 constexpr float kSpikeW = 24, kSpikeH = 15;
 // Box2D keeps bodies apart by a skin: about half a point at rest, and over a point while a
 // rising spike pushes the hero up. A body the size of the picture would hold the hero just off
@@ -88,6 +88,9 @@ class fase2 : public LevelSkeleton {
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> makeFase2(Game& game) { return std::make_unique<fase2>(game); }
+template <>
+std::unique_ptr<eng::Scene> makeLevel<2>(Game& game) {
+  return std::make_unique<fase2>(game);
+}
 
 }  // namespace lumidor

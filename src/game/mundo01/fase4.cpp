@@ -1,8 +1,6 @@
 // Level 4: three pillars over a drop; spiked wheels roll along the chains between them, and
 // below each gap a spring between two spikes throws a falling hero back up.
 
-#include <cmath>
-
 #include "game/Game.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
@@ -26,47 +24,54 @@ LevelSettings fase4Settings() {
   s.goalFlag = eng::Vec2{430, 140};
   s.goal = GoalVariant::CancelStashAndFreeze;
   s.fall = FallVariant::FreezeRegistryFirst;
-  s.deadly = {{"rodaEsp", DeathVariant::CrushFreezeRegistry}, {"espinho", DeathVariant::Plain}};
+  s.deadly = {{tags::kSpikedWheel, Death{.registry = Registry::Freeze}},
+              {tags::kSpike, kPlainDeath}};
   return s;
 }
 
 // Half-scale pictures are given at full size; the drawn size (and any body) is half of it.
 constexpr float kHalf = 0.5f;
-struct Picture {
-  float cx, cy;
-};
-constexpr Picture kPillars[] = {{10, 130}, {180, 130}, {351, 130}};  // 80 x 188
-constexpr Picture kMiniGrounds[] = {{95, 240}, {275, 240}};          // 86 x 90
-constexpr Picture kChains[] = {{94, 160}, {265, 159}};               // 290 x 8, not turned
+constexpr Picture half(Picture p) {
+  p.scale = kHalf;
+  return p;
+}
+constexpr Picture kPillars[] = {half({"img/fase4/chaoInit.png", 80, 188, 10, 130}),
+                                half({"img/fase4/chaoInit.png", 80, 188, 180, 130}),
+                                half({"img/fase4/chaoInit.png", 80, 188, 351, 130})};
+constexpr Picture kMiniGrounds[] = {half({"img/fase4/miniChao.png", 86, 90, 95, 240}),
+                                    half({"img/fase4/miniChao.png", 86, 90, 275, 240})};
+constexpr Picture kChains[] = {half({"img/fase4/chain.png", 290, 8, 94, 160}),
+                               half({"img/fase4/chain.png", 290, 8, 265, 159})};
 
-struct Box {
-  float left, top, w, h;
-  const char* tag;
-};
 // The pillar tops stand 13 points below the top of their pictures.
-constexpr Box kPillarTops[] = {{-10, 96, 40, 35, "blockInit"},
-                               {160, 96, 40, 35, "blockInit"},
-                               {332, 96, 40, 37, "blockInvisible3"}};
-constexpr Box kTrunks[] = {
-    {-5, 133, 30, 42, "blokeio1"}, {165, 133, 30, 42, "blokeio2"}, {335, 133, 30, 42, "blokeio3"}};
-constexpr Box kMiniFloors[] = {{74, 230, 43, 20, "miniChaoInvisible1"},
-                               {254, 230, 43, 20, "miniChaoInvisible1"}};
+constexpr Box kPillarTops[] = {{-10, 96, 40, 35, tags::kStartBlock, kSolid, 2},
+                               {160, 96, 40, 35, tags::kStartBlock, kSolid, 2},
+                               {332, 96, 40, 37, tags::kInvisibleBlock3, kSolid, 2}};
+constexpr Box kTrunks[] = {{-5, 133, 30, 42, tags::kTrunk1, kSlick, 2},
+                           {165, 133, 30, 42, tags::kTrunk2, kSlick, 2},
+                           {335, 133, 30, 42, tags::kTrunk3, kSlick, 2}};
+constexpr Box kMiniFloors[] = {{74, 230, 43, 20, tags::kMiniFloor, kSolid, 2},
+                               {254, 230, 43, 20, tags::kMiniFloor, kSolid, 2}};
 
-struct Spring {
-  float cx, cy, bounce;
-};
-constexpr Spring kSprings[] = {{95, 225, 1.2f}, {276, 225, 1.0f}};  // 23 x 16, half scale
-constexpr Picture kSpikes[] = {{110, 227}, {80, 227}, {262, 227}, {290, 227}};  // 26 x 10, half
+// Springs between spikes below each gap; the first throws harder.
+constexpr Picture kSprings[] = {
+    {"img/fase4/mola.png", 23, 16, 95, 225, tags::kSpring, solid(2, 0.2f, 1.2f), kHalf},
+    {"img/fase4/mola.png", 23, 16, 276, 225, tags::kSpring, solid(2, 0.2f, 1.0f), kHalf}};
+constexpr Picture kSpikes[] = {
+    {"img/fase4/espinho.png", 26, 10, 110, 227, tags::kSpike, kSlick, kHalf},
+    {"img/fase4/espinho.png", 26, 10, 80, 227, tags::kSpike, kSlick, kHalf},
+    {"img/fase4/espinho.png", 26, 10, 262, 227, tags::kSpike, kSlick, kHalf},
+    {"img/fase4/espinho.png", 26, 10, 290, 227, tags::kSpike, kSlick, kHalf}};
 
-// Wheels: x = centre + reach cos(4 t) along y 160, 6 degrees a frame, in step.
-struct Wheel {
-  float startX, centre, reach;
-};
-constexpr Wheel kWheels[] = {{170, 95, 60}, {205, 260, 50}};
+// Wheels roll along the chains at y 160, x = centre + reach cos(4 t), 6 degrees a frame, in
+// step; each starts a little off its path and joins it on the first frame.
 constexpr float kWheelY = 160;
-constexpr float kWheelRadius = 8;
-constexpr double kWheelK = 4, kPhaseStep = 0.01;
-constexpr float kWheelTurn = 6;
+constexpr eng::BodyDef kWheelBody{.radius = 8};
+constexpr Picture kWheels[] = {
+    {"img/rodaEspinho.png", 22, 23, 170, kWheelY, tags::kSpikedWheel, kWheelBody},
+    {"img/rodaEspinho.png", 22, 23, 205, kWheelY, tags::kSpikedWheel, kWheelBody}};
+constexpr Orbit kWheelPaths[] = {{.cx = 95, .cy = kWheelY, .rx = 60, .kx = 4, .spin = 6},
+                                 {.cx = 260, .cy = kWheelY, .rx = 50, .kx = 4, .spin = 6}};
 
 // ---- Its own behaviour ----------------------------------------------------------------------
 
@@ -76,69 +81,25 @@ class fase4 : public LevelSkeleton {
 
  protected:
   void build(eng::Group& group) override {
-    for (const Picture& p : kPillars)
-      halfScale(addImage(group, "img/fase4/chaoInit.png", 80, 188, p.cx, p.cy));
-    for (const Box& b : kPillarTops) {
-      addRoundedBox(group, b.left, b.top, b.w, b.h, 2, staticBody(1, 0.3f, 0.2f), b.tag);
-    }
-    for (const Box& b : kTrunks) {
-      addRoundedBox(group, b.left, b.top, b.w, b.h, 2, staticBody(0, 0, 0), b.tag);
-    }
-    for (const Picture& p : kMiniGrounds) {
-      halfScale(addImage(group, "img/fase4/miniChao.png", 86, 90, p.cx, p.cy));
-    }
-    for (const Box& b : kMiniFloors) {
-      addRoundedBox(group, b.left, b.top, b.w, b.h, 2, staticBody(1, 0.3f, 0.2f), b.tag);
-    }
-    for (const Spring& s : kSprings) {
-      eng::Image& spring = halfScale(addImage(group, "img/fase4/mola.png", 23, 16, s.cx, s.cy));
-      spring.myName = "mola1";
-      engine_.physics.addBody(spring, staticBody(2, 0.2f, s.bounce));
-    }
-    for (const Picture& p : kSpikes) {
-      eng::Image& spike = halfScale(addImage(group, "img/fase4/espinho.png", 26, 10, p.cx, p.cy));
-      spike.myName = "espinho";
-      engine_.physics.addBody(spike, staticBody(0, 0, 0));
-    }
+    addAll(group, kPillars);
+    addAll(group, kPillarTops);
+    addAll(group, kTrunks);
+    addAll(group, kMiniGrounds);
+    addAll(group, kMiniFloors);
+    addAll(group, kSprings);
+    addAll(group, kSpikes);
     addHero(group);
     addGoal(group);
-    for (const Picture& p : kChains)
-      halfScale(addImage(group, "img/fase4/chain.png", 290, 8, p.cx, p.cy));
-    for (std::size_t i = 0; i < 2; ++i) {
-      eng::Image& wheel =
-          addImage(group, "img/rodaEspinho.png", 22, 23, kWheels[i].startX, kWheelY);
-      wheel.myName = "rodaEsp";
-      engine_.physics.addBody(wheel, eng::BodyDef{.radius = kWheelRadius});
-      wheels_[i] = wheel;
-    }
-
-    engine_.events.addEnterFrame([this] { moveWheels(); });
+    addAll(group, kChains);
+    for (std::size_t i = 0; i < 2; ++i) addOrbit(add(group, kWheels[i]), kWheelPaths[i]);
   }
-
- private:
-  // Scaled before any body is added, so the body takes the drawn size.
-  static eng::Image& halfScale(eng::Image& img) {
-    img.setScale(kHalf, kHalf);
-    return img;
-  }
-
-  void moveWheels() {
-    const float c = static_cast<float>(std::cos(kWheelK * t_));
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (eng::Image* wheel = wheels_[i].get()) {
-        wheel->setRotation(wheel->rotation() + kWheelTurn);
-        wheel->setX(kWheels[i].centre + kWheels[i].reach * c);
-      }
-    }
-    t_ += kPhaseStep;
-  }
-
-  eng::Ref<eng::Image> wheels_[2];
-  double t_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> makeFase4(Game& game) { return std::make_unique<fase4>(game); }
+template <>
+std::unique_ptr<eng::Scene> makeLevel<4>(Game& game) {
+  return std::make_unique<fase4>(game);
+}
 
 }  // namespace lumidor

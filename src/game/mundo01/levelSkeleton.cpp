@@ -1,5 +1,6 @@
 #include "game/mundo01/levelSkeleton.h"
 
+#include <cmath>
 #include <utility>
 
 #include "game/Game.h"
@@ -18,10 +19,6 @@ namespace lumidor {
 
 namespace {
 
-constexpr const char* kHeroTag = "guy";
-constexpr const char* kGoalTag = "chegada";
-constexpr const char* kKeyTag = "key";
-constexpr const char* kFallTag = "bottomWall";
 constexpr const char* kScenePrefix = "mundo01.fase";
 
 // Own buttons: one arrow image turned for each direction.
@@ -53,11 +50,6 @@ LevelSkeleton::LevelSkeleton(Game& game, LevelSettings settings)
 
 LevelSkeleton::~LevelSkeleton() = default;
 
-eng::BodyDef LevelSkeleton::staticBody(float density, float friction, float bounce) {
-  return eng::BodyDef{
-      .type = eng::BodyType::Static, .density = density, .friction = friction, .bounce = bounce};
-}
-
 void LevelSkeleton::create(eng::Group& group, eng::Group& /*overlay*/) {
   // 1. A world the last defeat left paused runs again.
   engine_.physics.start();
@@ -87,8 +79,8 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& /*overlay*/) {
   // 6, 8, 10. The level's objects, back to front, the hero among them.
   if (settings_.backdrop) addBackdrop(group, *settings_.backdrop);
   build(group);
-  // 7. Controls on top.
-  buildControls(group);
+  // 7. Controls on top, unless the level placed them among its objects.
+  if (!controlsPlaced_) addControls(group);
   // 9.
   registerListeners();
 
@@ -120,6 +112,11 @@ void LevelSkeleton::startTheme() {
         sound.playTheme();
       }
       break;
+    case ThemeStart::Restart:
+      sound.stopThemeMenu();
+      sound.stopTheme();
+      sound.playTheme();
+      break;
     case ThemeStart::Silent:
       break;
   }
@@ -132,6 +129,22 @@ eng::Image& LevelSkeleton::addImage(eng::Group& group, const std::string& file, 
   eng::Image& img = engine_.display.newImage(group, file, w, h);
   img.setPosition(cx, cy);
   return img;
+}
+
+eng::Image& LevelSkeleton::add(eng::Group& group, const Picture& p) {
+  eng::Image& img = addImage(group, p.file, p.w, p.h, p.cx, p.cy);
+  // Scaled and turned before the body is added, so the body takes the drawn size.
+  if (p.scale != 1) img.setScale(p.scale, p.scale);
+  if (p.rotation != 0) img.setRotation(p.rotation);
+  if (p.tag) img.myName = p.tag;
+  if (p.body) engine_.physics.addBody(img, *p.body);
+  return img;
+}
+
+eng::DisplayObject& LevelSkeleton::add(eng::Group& group, const Box& b) {
+  const std::string tag = b.tag ? b.tag : "";
+  if (b.radius > 0) return addRoundedBox(group, b.left, b.top, b.w, b.h, b.radius, b.body, tag);
+  return addBox(group, b.left, b.top, b.w, b.h, b.body, tag);
 }
 
 eng::Rect& LevelSkeleton::addBox(eng::Group& group, float left, float top, float w, float h,
@@ -174,7 +187,7 @@ eng::Image& LevelSkeleton::addStartBlock(eng::Group& group) {
   const eng::Vec2 c = settings_.startBlock.value_or(eng::Vec2{0, 160});
   eng::Image& block = addImage(group, "img/blockInit.png", 90, 30, c.x, c.y);
   block.myName = "blockInit";
-  engine_.physics.addBody(block, staticBody(1, 0.3f, 0.2f));
+  engine_.physics.addBody(block, kSolid);
   return block;
 }
 
@@ -182,9 +195,8 @@ eng::Image& LevelSkeleton::addGoal(eng::Group& group) {
   const eng::Vec2 g = settings_.goalFlag.value_or(eng::Vec2{game_._W - 50, 140});
   eng::Image& flag = addImage(group, "img/chegada2.png", 70, 60, g.x, g.y);
   // The floor's top edge meets the sensor's bottom edge: walking onto the floor runs into it.
-  addRoundedBox(group, g.x + settings_.goalSensorOffset, g.y - 30, 20, 17, 2,
-                staticBody(1, 0.3f, 0.2f), kGoalTag);
-  addRoundedBox(group, g.x - 35, g.y - 13, 70, 15, 2, staticBody(1, 0.3f, 0.2f));
+  addRoundedBox(group, g.x + settings_.goalSensorOffset, g.y - 30, 20, 17, 2, kSolid, tags::kGoal);
+  addRoundedBox(group, g.x - 35, g.y - 13, 70, 15, 2, kSolid);
   return flag;
 }
 
@@ -192,16 +204,15 @@ void LevelSkeleton::addRocks(eng::Group& group) {
   for (const eng::Vec2& c : settings_.rocks) {
     eng::Image& rock =
         addImage(group, "img/pedra.png", settings_.rockSize.x, settings_.rockSize.y, c.x, c.y);
-    rock.myName = "rock";
-    engine_.physics.addBody(rock, staticBody(1, 0.3f, 0.2f));
+    rock.myName = tags::kRock;
+    engine_.physics.addBody(rock, kSolid);
   }
 }
 
-eng::Image& LevelSkeleton::addKey(eng::Group& group, float cx, float cy) {
+eng::Image& LevelSkeleton::addKey(eng::Group& group, float cx, float cy, const char* tag) {
   eng::Image& key = addImage(group, "img/fase5/key.png", 10, 12, cx, cy);
-  key.myName = kKeyTag;
-  engine_.physics.addBody(
-      key, eng::BodyDef{.type = eng::BodyType::Dynamic, .density = 0, .friction = 0, .bounce = 0});
+  key.myName = tag;
+  engine_.physics.addBody(key, dynamic(0, 0, 0));
   return key;
 }
 
@@ -219,7 +230,7 @@ eng::Image& LevelSkeleton::addGate(eng::Group& group, float cx, float cy) {
 eng::Image& LevelSkeleton::addHero(eng::Group& group) {
   eng::Image& hero =
       addImage(group, "img/pixel.png", 10, 10, settings_.heroStart.x, settings_.heroStart.y);
-  hero.myName = kHeroTag;
+  hero.myName = tags::kHero;
   eng::Body& body = engine_.physics.addBody(hero, settings_.heroBody);
   body.setAwake(true);
   hero_ = hero;
@@ -228,7 +239,9 @@ eng::Image& LevelSkeleton::addHero(eng::Group& group) {
 
 // ---- Controls -------------------------------------------------------------------------------
 
-void LevelSkeleton::buildControls(eng::Group& group) {
+void LevelSkeleton::addControls(eng::Group& group) {
+  if (controlsPlaced_) return;
+  controlsPlaced_ = true;
   if (settings_.controls == ControlsVariant::OwnButtons) {
     const float y = game_._H / 2 + 120;
     eng::Image& left = addImage(group, kArrowImage, kArrowSize, kArrowSize, 10, y);
@@ -250,7 +263,7 @@ void LevelSkeleton::buildControls(eng::Group& group) {
     if (settings_.controls == ControlsVariant::SharedSetWithJumpZone) {
       // The zone lies over the three buttons; the up image only shows where to press.
       if (auto* zone = set.upZone.get()) {
-        group.toFront(*zone);
+        addJumpZone(group);
         jump_ = zone;
         engine_.input.bindControl("jump", *zone);
       }
@@ -261,6 +274,16 @@ void LevelSkeleton::buildControls(eng::Group& group) {
   if (auto* l = left_.get()) bindDirection(*l, -settings_.speed);
   if (auto* r = right_.get()) bindDirection(*r, settings_.speed);
   if (auto* j = jump_.get()) bindJump(*j);
+}
+
+void LevelSkeleton::addJumpZone(eng::Group& group) {
+  eng::DisplayObject* zone = game_.controle->upZone.get();
+  if (!zone || settings_.controls != ControlsVariant::SharedSetWithJumpZone) return;
+  if (zone->parent() == &group) {
+    group.toFront(*zone);
+  } else {
+    group.insert(*zone);
+  }
 }
 
 eng::DisplayObject* LevelSkeleton::control(std::string_view name) const {
@@ -284,6 +307,7 @@ void LevelSkeleton::bindDirection(eng::DisplayObject& button, float step) {
     step_ = step;
     if (e.phase == eng::TouchPhase::Began) directionHeld_ = true;
     if (e.phase == eng::TouchPhase::Ended) directionHeld_ = false;
+    onDirection(step, e.phase);
     return false;  // the global listener sees it too (the stop rule)
   });
 }
@@ -298,6 +322,7 @@ void LevelSkeleton::bindJump(eng::DisplayObject& control) {
     game_.sound->jump();
     jumpReady_ = true;
     h->body()->setLinearVelocity(0, -kJumpSpeed);
+    onJump();
     return false;
   });
 }
@@ -317,11 +342,12 @@ void LevelSkeleton::registerListeners() {
 void LevelSkeleton::frame() {
   if (eng::DisplayObject* h = hero_.get()) {
     if (step_ != 0) h->setX(h->x() + step_);  // standing still needs no move of the body
-    // Safety net: a hero far below the screen has fallen, whatever the sensor reported.
-    if (settings_.fall != FallVariant::None && !ended_ && h->contentBounds().yMin > kSafetyNetY) {
+    // Safety net: a hero far below the world has fallen, whatever the sensor reported.
+    if (settings_.fall != FallVariant::None && !ended_ && h->parentBounds().yMin > kSafetyNetY) {
       fallSequence();
     }
   }
+  moveOrbits();
   onFrame();
 }
 
@@ -332,16 +358,18 @@ void LevelSkeleton::route(const eng::CollisionEvent& e) {
   if (began && h && e.involves(*h)) jumpReady_ = false;
 
   if (began) {
-    if (e.between(kHeroTag, kGoalTag)) goalSequence();
-    eng::DisplayObject* key = nullptr;
-    if (e.between(kHeroTag, kKeyTag, nullptr, &key) && key) takeKey(*key);
+    if (e.between(tags::kHero, tags::kGoal)) goalSequence();
+    for (const std::string& tag : settings_.keyTags) {
+      eng::DisplayObject* key = nullptr;
+      if (e.between(tags::kHero, tag, nullptr, &key) && key) takeKey(*key);
+    }
     for (const DeadlyContact& d : settings_.deadly) {
-      if (e.between(kHeroTag, d.tag)) {
+      if (e.between(tags::kHero, d.tag)) {
         death(d.death);
         break;
       }
     }
-  } else if (settings_.fall != FallVariant::None && e.between(kHeroTag, kFallTag)) {
+  } else if (settings_.fall != FallVariant::None && e.between(tags::kHero, tags::kFall)) {
     // "ended": the hero has wholly crossed the sensor.
     fallSequence();
   }
@@ -436,35 +464,77 @@ void LevelSkeleton::fallSequence() {
   defeatSequence();
 }
 
-void LevelSkeleton::death(DeathVariant variant) {
+void LevelSkeleton::death(const Death& d) {
   if (!beginEnding()) return;
+  if (d.sound) game_.sound->playCrush();
   eng::DisplayObject* h = hero_.get();
-  if (variant == DeathVariant::Fade) {
-    game_.sound->playCrush();
-    if (!h) return;
+  if (d.fade && h) {
     eng::TweenParams fade;
     fade.time = 100;
     fade.alpha = 0;
-    fade.onComplete = [this](eng::DisplayObject& hero) {
-      hero.setVisible(false);
-      markDefeat();
-      group_->insert(game_.alert->animationDie());
-      game_.tm->pauseAll();
-      defeatSequence();
-    };
+    fade.onComplete = [this, d](eng::DisplayObject&) { finishDeath(d); };
     tween(*h, std::move(fade));
     return;
   }
-  if (variant != DeathVariant::PlainSilent) game_.sound->playCrush();
-  if (variant == DeathVariant::CrushClearRegistry) game_.tm->cancelAll();
-  if (variant == DeathVariant::CrushFreezeRegistry) game_.tm->pauseAll();
-  if (h) h->setVisible(false);
+  finishDeath(d);
+}
+
+void LevelSkeleton::finishDeath(const Death& d) {
+  // A fade leaves the registry as it is until the hero has faded (it runs the fade).
+  if (!d.fade) applyRegistry(d.registry);
+  if (d.cancelStash) game_.timerStash->cancelAll();
+  if (eng::DisplayObject* h = hero_.get()) h->setVisible(false);
   markDefeat();
-  if (variant == DeathVariant::Crush || variant == DeathVariant::CrushClearRegistry ||
-      variant == DeathVariant::CrushFreezeRegistry) {
-    group_->insert(game_.alert->animationDie());
-  }
+  if (d.debris) group_->insert(game_.alert->animationDie());
+  if (d.fade) applyRegistry(d.registry);
   defeatSequence();
+}
+
+void LevelSkeleton::applyRegistry(Registry r) {
+  if (r == Registry::Clear) game_.tm->cancelAll();
+  if (r == Registry::Freeze) game_.tm->pauseAll();
+}
+
+// ---- Motion ---------------------------------------------------------------------------------
+
+void LevelSkeleton::addOrbit(eng::DisplayObject& obj, const Orbit& path) {
+  movers_.push_back(Mover{eng::Ref<eng::DisplayObject>(obj), path});
+}
+
+void LevelSkeleton::moveOrbits() {
+  for (Mover& m : movers_) {
+    eng::DisplayObject* obj = m.obj.get();
+    if (!obj) continue;
+    const Orbit& p = m.path;
+    if (p.spin != 0) obj->setRotation(obj->rotation() + p.spin);
+    if (p.rx != 0) obj->setX(static_cast<float>(p.cx + p.rx * std::cos(p.kx * phase_ + p.px)));
+    if (p.ry != 0) obj->setY(static_cast<float>(p.cy + p.ry * std::sin(p.ky * phase_ + p.py)));
+  }
+  phase_ += settings_.phaseStep;
+}
+
+void LevelSkeleton::tweenChain(eng::DisplayObject& obj, std::vector<TweenLink> links) {
+  if (links.empty()) return;
+  chains_.push_back(Chain{eng::Ref<eng::DisplayObject>(obj), std::move(links)});
+  startLink(chains_.size() - 1, 0);
+}
+
+void LevelSkeleton::startLink(std::size_t chain, std::size_t link) {
+  Chain& c = chains_[chain];
+  eng::DisplayObject* obj = c.obj.get();
+  if (!obj) return;
+  const TweenLink& l = c.links[link];
+  eng::TweenParams p;
+  p.time = l.time;
+  p.delay = l.delay;
+  p.easing = eng::Easing::Linear;
+  p.x = l.x;
+  p.y = l.y;
+  p.rotation = l.rotation;
+  p.alpha = l.alpha;
+  const std::size_t next = (link + 1) % c.links.size();
+  p.onComplete = [this, chain, next](eng::DisplayObject&) { startLink(chain, next); };
+  tween(*obj, std::move(p));
 }
 
 void LevelSkeleton::tween(eng::DisplayObject& obj, eng::TweenParams params) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "game/mundo01/levelPieces.h"
+#include "game/mundo01/tags.h"
 
 namespace lumidor {
 
@@ -19,6 +21,7 @@ struct SceneRecord;
 enum class ThemeStart {
   Standard,   ///< stopThemeMenu, then playTheme
   FlagAware,  ///< stopThemeMenu, then stopTheme while Sound's flagPauseAll is set, else playTheme
+  Restart,    ///< stopThemeMenu, stopTheme, then playTheme: a fresh copy replaces the running one
   Silent,     ///< no theme call: whatever plays goes on
 };
 
@@ -43,19 +46,25 @@ enum class FallVariant {
   None,  ///< the level does not watch the fall sensor
 };
 
-/// How a deadly contact kills the hero.
-enum class DeathVariant {
-  Crush,                ///< crush sound, hero hidden, defeat marking, debris, defeat sequence
-  CrushClearRegistry,   ///< as Crush, the registry cleared right after the sound
-  CrushFreezeRegistry,  ///< as Crush, the registry frozen right after the sound
-  Plain,                ///< crush sound, hero hidden, defeat marking, defeat sequence: no debris
-  PlainSilent,          ///< as Plain without the sound
-  Fade,                 ///< crush sound and a 100 ms fade; then hidden, marking, debris, freeze
+/// What a death does to the transition registry.
+enum class Registry { Keep, Clear, Freeze };
+
+/// A death told by its parts. In order: the crush sound, the registry (after the fade, if
+/// any), the stash, the hero hidden, the defeat marking, the debris, then the defeat sequence.
+struct Death {
+  bool sound = true;                   ///< playCrush
+  Registry registry = Registry::Keep;  ///< cleared or frozen right after the sound
+  bool cancelStash = false;            ///< the timer stash (and the run clock) stopped
+  bool debris = true;                  ///< Alert's burst of rectangles
+  bool fade = false;                   ///< a 100 ms fade to nothing before the rest
 };
+inline constexpr Death kCrushDeath{};
+inline constexpr Death kPlainDeath{.debris = false};
+inline constexpr Death kSilentPlainDeath{.sound = false, .debris = false};
 
 struct DeadlyContact {
   std::string tag;
-  DeathVariant death = DeathVariant::Crush;
+  Death death = kCrushDeath;
 };
 
 /// A white cloud by its top-left corner; most are 50 x 20 with corners of 5.
@@ -91,7 +100,8 @@ struct LevelSettings {
   bool exitQuestionOnBack = false;     ///< level 1: Controle's back
   bool clockFromReceivedSec = false;   ///< the sub-level continues level 13's clock
   ControlsVariant controls = ControlsVariant::OwnButtons;
-  float speed = 2;  ///< points per frame
+  float speed = 2;          ///< points per frame
+  double phaseStep = 0.01;  ///< what the phase counter of addOrbit's paths grows by each frame
 
   /// Drawn first, behind everything `build` adds; none: the level draws its own.
   std::optional<Backdrop> backdrop;
@@ -109,6 +119,9 @@ struct LevelSettings {
   /// The goal flag's centre G and the sensor's offset d; none: the level's own goal art.
   std::optional<eng::Vec2> goalFlag;
   float goalSensorOffset = 8;
+
+  /// Tags the hero takes as keys; each is taken once, then openingAction runs.
+  std::vector<std::string> keyTags{tags::kKey};
 
   std::vector<eng::Vec2> rocks;  ///< centres, in the order they are made
   eng::Vec2 rockSize{30, 10};
@@ -161,6 +174,32 @@ class LevelSkeleton : public eng::Scene {
   /// Extra steps of the goal sequence, right before the win marking (the sub-level's
   /// checkpoint).
   virtual void onGoal() {}
+  /// After a touch on a direction button set the step (every phase).
+  virtual void onDirection(float /*step*/, eng::TouchPhase /*phase*/) {}
+  /// Right after a jump started (sound played, velocity set).
+  virtual void onJump() {}
+
+  // Tables: one call per record.
+  eng::Image& add(eng::Group& group, const Picture& p);
+  eng::DisplayObject& add(eng::Group& group, const Box& b);
+  template <class Record, std::size_t N>
+  void addAll(eng::Group& group, const Record (&records)[N]) {
+    for (const Record& r : records) add(group, r);
+  }
+
+  /// The controls of the variant, here in the drawing order. A level whose build never calls
+  /// it gets them on top of everything it built.
+  void addControls(eng::Group& group);
+  /// The shared set's jump zone on its own, here in the drawing order (otherwise addControls
+  /// puts it on top of the set).
+  void addJumpZone(eng::Group& group);
+
+  /// Moves `obj` along `path` every frame, right after the hero's move.
+  void addOrbit(eng::DisplayObject& obj, const Orbit& path);
+  /// The phase counter the orbits run on: 0 at build, + phaseStep every frame.
+  double phase() const { return phase_; }
+  /// Runs `links` on `obj` one after another through the transition registry, for ever.
+  void tweenChain(eng::DisplayObject& obj, std::vector<TweenLink> links);
 
   // Builders: each puts a new object on top of `group`.
   eng::Image& addImage(eng::Group& group, const std::string& file, float w, float h, float cx,
@@ -179,7 +218,7 @@ class LevelSkeleton : public eng::Scene {
   /// The goal flag (and, inside the skeleton, its invisible sensor and floor).
   eng::Image& addGoal(eng::Group& group);
   void addRocks(eng::Group& group);
-  eng::Image& addKey(eng::Group& group, float cx, float cy);
+  eng::Image& addKey(eng::Group& group, float cx, float cy, const char* tag = tags::kKey);
   /// The chain a gate hangs from, at half size and turned to hang straight down.
   eng::Image& addChain(eng::Group& group, float cx, float cy);
   /// A gate picture (no body: a level that wants the gate to block gives it one).
@@ -189,7 +228,7 @@ class LevelSkeleton : public eng::Scene {
   // Sequences a level's own routes call.
   void goalSequence();
   void fallSequence();
-  void death(DeathVariant variant);
+  void death(const Death& d);
   void markWin();
   void markDefeat();
   void defeatSequence();  ///< Wall's collision with the scene name and the record
@@ -199,7 +238,12 @@ class LevelSkeleton : public eng::Scene {
   /// The gate rises to the top of the screen at an even speed, its body (if any) with it.
   void raiseGate(eng::DisplayObject& gate);
   static constexpr double kGateRiseMs = 2000;
-  static eng::BodyDef staticBody(float density, float friction, float bounce);
+  static eng::BodyDef staticBody(float density, float friction, float bounce) {
+    return solid(density, friction, bounce);
+  }
+  /// True the first time an ending (goal, fall, death, or one of the level's own) starts;
+  /// every later call is false. A level's own one-shot sequence starts with it.
+  bool beginEnding();
 
   Game& game_;
   eng::Engine& engine_;
@@ -211,15 +255,30 @@ class LevelSkeleton : public eng::Scene {
  private:
   void startTheme();
   void addBackdrop(eng::Group& group, const Backdrop& backdrop);
-  void buildControls(eng::Group& group);
   void bindDirection(eng::DisplayObject& button, float step);
   void bindJump(eng::DisplayObject& control);
   void registerListeners();
   void frame();
   void route(const eng::CollisionEvent& e);
   void takeKey(eng::DisplayObject& key);
-  /// True the first time an ending (goal, fall, death) starts; every later call is false.
-  bool beginEnding();
+  void moveOrbits();
+  void startLink(std::size_t chain, std::size_t link);
+  void finishDeath(const Death& d);
+  void applyRegistry(Registry r);
+
+  struct Mover {
+    eng::Ref<eng::DisplayObject> obj;
+    Orbit path;
+  };
+  struct Chain {
+    eng::Ref<eng::DisplayObject> obj;
+    std::vector<TweenLink> links;
+  };
+  std::vector<Mover> movers_;
+  std::vector<Chain> chains_;
+  double phase_ = 0;
+  bool controlsPlaced_ = false;
+  bool jumpZonePlaced_ = false;
 
   eng::Ref<eng::Image> hero_;
   eng::Ref<eng::DisplayObject> left_, right_, jump_;

@@ -1,0 +1,31 @@
+#pragma once
+
+// Every tag the levels route contacts by. A misspelt tag compiles and silently makes a hazard
+// harmless, so levels name tags only through these constants.
+
+namespace lumidor::tags {
+
+// Shared by every level.
+inline constexpr char kHero[] = "guy";
+inline constexpr char kGoal[] = "chegada";
+inline constexpr char kStartBlock[] = "blockInit";
+inline constexpr char kRock[] = "rock";
+inline constexpr char kKey[] = "key";
+inline constexpr char kKey2[] = "key2";
+inline constexpr char kFall[] = "bottomWall";
+inline constexpr char kSpikedWheel[] = "rodaEsp";
+
+// Level 2.
+inline constexpr char kSpike1[] = "esp1";
+inline constexpr char kSpike2[] = "esp2";
+
+// Level 4.
+inline constexpr char kSpike[] = "espinho";
+inline constexpr char kSpring[] = "mola1";
+inline constexpr char kInvisibleBlock3[] = "blockInvisible3";
+inline constexpr char kTrunk1[] = "blokeio1";
+inline constexpr char kTrunk2[] = "blokeio2";
+inline constexpr char kTrunk3[] = "blokeio3";
+inline constexpr char kMiniFloor[] = "miniChaoInvisible1";
+
+}  // namespace lumidor::tags
