@@ -65,12 +65,20 @@ void mapaFases::build(eng::Group& group) {
     const eng::Vec2 at = buttonCentre(i);
     button.setPosition(at.x, at.y);
     // A locked button has no listener, so it takes no touch and the focus skips it. Neither
-    // does a button whose level does not exist (world 2 has none; nothing opens button 15).
-    if (!unlocked || !game_.engine.scenes.has(scene)) continue;
-    button.setTouchListener([this, scene](const eng::TouchEvent& e) {
-      if (e.phase == eng::TouchPhase::Ended) openLevel(scene);
-      return true;
-    });
+    // does a button that stands for no scene at all (world 2 has none; nothing opens 15).
+    if (!unlocked || i > world_.sceneButtons) continue;
+    if (game_.engine.scenes.has(scene)) {
+      button.setTouchListener([this, scene](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Ended) openLevel(scene);
+        return true;
+      });
+    } else {
+      // Unlocked, but this build has no such level yet: say so rather than ignore the tap.
+      button.setTouchListener([this, i](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Ended) notReady(i);
+        return true;
+      });
+    }
   }
 
   addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
@@ -99,6 +107,13 @@ void mapaFases::openLevel(const std::string& scene) {
   game_.sound->clickDefault();
   // Each level builds its own record.
   game_.gotoScene(scene);
+}
+
+void mapaFases::notReady(int i) {
+  game_.sound->clickDefault();
+  game_.log(world_.levelPrefix + std::to_string(i) + " is not in this build");
+  game_.engine.alert.show(world_.title, "Level " + std::to_string(i) + " is coming soon.", {"OK"},
+                          [](int) {});
 }
 
 void mapaFases::back() {

@@ -20,6 +20,8 @@ struct MapaWorld {
   const char* lockedImage;
   std::array<float, 5> columnX;  ///< centres of the five columns, the same for the three rows
   const char* levelPrefix;       ///< an unlocked button i opens levelPrefix + i
+  /// Buttons 1 to this one stand for scenes of the game; the rest never lead anywhere.
+  int sceneButtons;
   const char* backScene;
   /// true: the back arrow passes on the received record with actualPhase "mundo01.fase1";
   /// false: it hands over a new record holding only that.
@@ -35,6 +37,7 @@ inline constexpr MapaWorld kWorld1Map{.gridRow = 1,
                                       .lockedImage = "img/locked01.png",
                                       .columnX = {105, 180, 255, 330, 400},
                                       .levelPrefix = "mundo01.fase",
+                                      .sceneButtons = 14,  // 1-13 and the end of the world
                                       .backScene = "mainMenu",
                                       .backKeepsRecord = true,
                                       .forwardScene = "mapaFases2"};
@@ -47,6 +50,7 @@ inline constexpr MapaWorld kWorld2Map{.gridRow = 2,
                                       .lockedImage = "img/locked02.png",
                                       .columnX = {105, 180, 250, 320, 390},
                                       .levelPrefix = "mundo02.fase",
+                                      .sceneButtons = 0,
                                       .backScene = "mapaFases",
                                       .backKeepsRecord = false,
                                       .forwardScene = nullptr};
@@ -72,6 +76,7 @@ class mapaFases : public eng::Scene {
   void build(eng::Group& group);
   void addArrow(eng::Group& group, const char* image, float x, void (mapaFases::*act)());
   void openLevel(const std::string& scene);
+  void notReady(int i);
   void back();
   void forward();
 

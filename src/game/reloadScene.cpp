@@ -26,6 +26,17 @@ void onEnded(eng::DisplayObject& button, std::function<void()> action) {
   });
 }
 
+// Next: the following level with the record. A level this build does not have yet leads to
+// the level map, where the player sees where they stand, instead of leaving Next dead.
+void goOn(Game& game, const std::shared_ptr<SceneRecord>& record) {
+  if (record->nextPhase && game.engine.scenes.has(*record->nextPhase)) {
+    game.gotoScene(*record->nextPhase, record);
+    return;
+  }
+  game.log(record->nextPhase.value_or("the next level") + " is not in this build; back to the map");
+  game.gotoScene("mapaFases", game.params);
+}
+
 }  // namespace
 
 void reloadScene::create(eng::Group& group, eng::Group& /*overlay*/) {
@@ -76,9 +87,7 @@ void reloadScene::showResult(eng::Group& group) {
   Game& game = game_;
   std::shared_ptr<SceneRecord> record = record_;
   if (!blocked) {
-    onEnded(next, [&game, record] {
-      if (record->nextPhase) game.gotoScene(*record->nextPhase, record);
-    });
+    onEnded(next, [&game, record] { goOn(game, record); });
   }
   // Created empty at the centre line: a text keeps its centre when it changes.
   eng::Text& text = display.newText(group, "", cx, kScoreTop, 16, true);

@@ -116,6 +116,36 @@ TEST_F(ResultScreen, AfterAWinTheNextButtonLeadsOnWithTheRecord) {
   EXPECT_EQ(received, record);
 }
 
+struct NextCase {
+  const char* name;
+  std::optional<std::string> nextPhase;
+  const char* leadsTo;
+  bool withRecord;  ///< the level's record goes along (else the boot record, as the pause does)
+};
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+class NextButton : public ResultScreen, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextButton, LeadsToTheNextSceneOrToTheMapWhenThisBuildLacksIt) {
+  const NextCase& c = GetParam();
+  auto record = levelRecord(true);
+  record->nextPhase = c.nextPhase;
+  enter(record);
+  const std::size_t lines = t.logLines().size();
+  tapOn(*screen().nextButton.get());
+  ASSERT_EQ(t.sceneName(), c.leadsTo);
+  EXPECT_EQ(t.game().receivedRecord(), c.withRecord ? record : t.game().params);
+  // The way to the map says why, in one line; it never stays put.
+  EXPECT_EQ(t.logLines().size() - lines, c.withRecord ? 1u : 2u);  // "saí do reloadScene" (+1)
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextButton,
+    ::testing::Values(NextCase{"built", "test.next", "test.next", true},
+                      NextCase{"endOfWorld", "mundo01.fase14", "mundo01.fase14", true},
+                      NextCase{"notInThisBuild", "mundo01.fase99", "mapaFases", false},
+                      NextCase{"noNextPhase", std::nullopt, "mapaFases", false}),
+    eng::test::PrintedName());
+
 TEST_F(ResultScreen, AfterADefeatTheBlockedNextButtonDoesNothing) {
   enter(levelRecord(false));
   EXPECT_EQ(screen().face->file(), "img/angry.png");

@@ -249,5 +249,47 @@ TEST_F(LevelMap, TheKeyboardFocusSkipsLockedButtonsAndEnterOpensALevel) {
   EXPECT_NE(t.sceneName(), "mapaFases");
 }
 
+// A world whose buttons lead to test scenes, of which only level 1 is built.
+constexpr MapaWorld kHalfBuiltWorld{.gridRow = 1,
+                                    .background = {0, 0, 0, 255},
+                                    .title = "Test Land",
+                                    .unlockedImage = "img/unlocked01.png",
+                                    .lockedImage = "img/locked01.png",
+                                    .columnX = {105, 180, 255, 330, 400},
+                                    .levelPrefix = "test.level",
+                                    .sceneButtons = 14,
+                                    .backScene = "mainMenu",
+                                    .backKeepsRecord = true,
+                                    .forwardScene = nullptr};
+
+TEST_F(LevelMap, AnUnlockedLevelThisBuildLacksSaysSoAndTheMapStays) {
+  t.registerScene("test.map",
+                  [](Game& g) { return std::make_unique<mapaFases>(g, kHalfBuiltWorld); });
+  t.registerScene("test.level1", [](eng::Group&, eng::Group&) {});
+  t.write("level.json", gridWithRow1({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).dump());
+  enter("test.map");
+  EXPECT_EQ(button(2), std::make_pair(std::string("img/unlocked01.png"), true));
+  markAudio();
+  const std::size_t before = changes();
+  tapButton(2);
+  EXPECT_EQ(clicks(), 1);
+  ASSERT_TRUE(engine().alert.isShown());
+  const auto alerts = t.trace("alert");
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back()["title"], "Test Land");
+  EXPECT_EQ(alerts.back()["message"], "Level 2 is coming soon.");
+  EXPECT_TRUE(t.logged("test.level2 is not in this build"));
+  engine().alert.choose(0);
+  t.frames(2);
+  EXPECT_FALSE(engine().alert.isShown());
+  EXPECT_EQ(t.sceneName(), "test.map");
+  EXPECT_EQ(changes(), before);
+  // Button 15 stands for no scene at all: it stays as it was, with nothing to tap.
+  EXPECT_FALSE(button(15).second);
+  // The built one still opens.
+  tapButton(1);
+  EXPECT_EQ(t.sceneName(), "test.level1");
+}
+
 }  // namespace
 }  // namespace lumidor
