@@ -260,3 +260,34 @@ TEST_F(SceneTest, RequestFromCleanIsIgnoredAndFromCreateWaitsAFrame) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A callback the outgoing scene left behind (a timer or tween completion on `this`) may run
+// during the change's frame: the scene object must outlive its own change by one.
+TEST_F(SceneTest, TheOutgoingSceneObjectLivesUntilTheNextChange) {
+  struct Watched : Scene {
+    explicit Watched(bool& alive) : alive_(alive) { alive_ = true; }
+    ~Watched() override { alive_ = false; }
+    void create(Group&, Group&) override {}
+    void clean() override {}
+    bool& alive_;
+  };
+  bool aAlive = false;
+  scenes.registerScene("a", [&] { return std::make_unique<Watched>(aAlive); });
+  add("b");
+  add("c");
+  scenes.gotoScene("a");
+  scenes.applyPendingChange();
+  ASSERT_TRUE(aAlive);
+  scenes.gotoScene("b");
+  scenes.applyPendingChange();
+  EXPECT_TRUE(aAlive);  // kept while b settles in
+  scenes.gotoScene("c");
+  scenes.applyPendingChange();
+  EXPECT_FALSE(aAlive);
+}
+
+}  // namespace
+}  // namespace eng
