@@ -39,10 +39,14 @@ struct BodyDef {
 };
 
 /// A Box2D body bound to one display object; owned by that object and destroyed with it.
-/// Positions are the owner's x/y within its parent, in content points; rotation in degrees
-/// (clockwise on screen). Velocities are in points per second, forces in newtons. Values that
-/// are not finite are ignored (Box2D would abort or be poisoned by them). Every call is safe
-/// from any engine callback: the world is never stepping while game code runs.
+/// Bodies live in world coordinates: a body's position is its owner's x/y within its parent,
+/// in points, whatever the parents' own position, rotation or scale (a scrolled camera layer
+/// moves what is drawn, never the body). Every body, joint anchor and force point shares this
+/// one frame, so objects in differently placed groups meet where their x/y values meet, not
+/// where they are drawn. Rotation in degrees (clockwise on screen). Velocities are in points per
+/// second, forces in newtons. Values that are not finite are ignored (Box2D would abort or be
+/// poisoned by them). Every call is safe from any engine callback: the world is never stepping
+/// while game code runs.
 class Body {
  public:
   /// Use PhysicsWorld::addBody, which also attaches the body to `owner`.
@@ -56,7 +60,7 @@ class Body {
   Vec2 linearVelocity() const;  ///< points per second
   /// Points per second; does nothing on a static body.
   void setLinearVelocity(float vx, float vy);
-  /// A one-frame force applied as the equivalent impulse (force x 1/30 s) at a content point,
+  /// A one-frame force applied as the equivalent impulse (force x 1/30 s) at a world point,
   /// so the push does not depend on the substep count. Only dynamic bodies move.
   void applyForce(float fx, float fy, float atX, float atY);
   float angularVelocity() const;  ///< degrees per second
@@ -129,7 +133,7 @@ class PhysicsWorld {
   /// contacts cannot be delivered.
   Body& addBody(DisplayObject& obj, const BodyDef& def);
 
-  /// A rigid distance joint between two bodied objects; anchors are content points, the
+  /// A rigid distance joint between two bodied objects; anchors are world points, the
   /// length is their current distance. Box2D destroys it with either body; nothing keeps a
   /// pointer to it. Returns false (and makes nothing) unless both objects have distinct bodies.
   bool newDistanceJoint(DisplayObject& a, DisplayObject& b, Vec2 anchorA, Vec2 anchorB);
