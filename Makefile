@@ -1,5 +1,9 @@
 # The two everyday commands: `make play` and `make test`.
 JOBS ?= $(shell nproc)
+# Warnings stop the build only where asked (CI sets LUMIDOR_WERROR=ON), so a player's newer
+# compiler can still build the game.
+LUMIDOR_WERROR ?= OFF
+CONFIGURE = -DLUMIDOR_WERROR=$(LUMIDOR_WERROR)
 
 .PHONY: play test build deps asan bench format clean
 
@@ -7,7 +11,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CONFIGURE) >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 play: build
@@ -17,7 +21,7 @@ test: build
 	ctest --preset release -j $(JOBS)
 
 asan: deps
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 

@@ -1,14 +1,22 @@
 // The one binary: plays in a window, or runs headless for tests, replays and screenshots.
+#include <SDL.h>
+
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "assetSearch.h"
 #include "engine/App.h"
 #include "game/Game.h"
+#include "game/config.h"
+#include "game/identity.h"
+#include "lumidor/version.h"
 
 namespace {
 
@@ -17,6 +25,8 @@ constexpr const char* kUsage =
     "  --headless               run without a window or an audio device\n"
     "  --frames N               stop after N frames (30 a second)\n"
     "  --data-dir DIR           documents folder for saved files\n"
+    "  --assets DIR             where img/ and sounds/ are (else $LUMIDOR_ASSETS, beside the\n"
+    "                           binary, the installed data folder, the source tree)\n"
     "  --scene NAME             start in that scene instead of the splash\n"
     "  --replay FILE            scripted input (see tests/replays/README.md)\n"
     "  --screenshot FRAME:FILE.png   save that frame as a PNG (repeatable)\n"
@@ -28,6 +38,7 @@ constexpr const char* kUsage =
 
 struct Args {
   eng::EngineOptions options;
+  std::optional<std::filesystem::path> assets;
   std::string scene;
   bool help = false;
   bool version = false;
@@ -68,9 +79,9 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       return std::nullopt;
     };
     auto bad = [&](const std::string& v) { return "bad value for " + flag + ": " + v; };
-    const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--scene" ||
-                            flag == "--replay" || flag == "--screenshot" || flag == "--trace" ||
-                            flag == "--seed";
+    const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--assets" ||
+                            flag == "--scene" || flag == "--replay" || flag == "--screenshot" ||
+                            flag == "--trace" || flag == "--seed";
     if (!takesValue && inlineValue) return "unexpected value for " + flag;
     std::optional<std::string> v;
     if (takesValue) {
@@ -88,6 +99,8 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       o.frames = n;
     } else if (flag == "--data-dir") {
       o.dataDir = *v;
+    } else if (flag == "--assets") {
+      args.assets = std::filesystem::path(*v);
     } else if (flag == "--scene") {
       args.scene = *v;
     } else if (flag == "--replay") {
@@ -122,6 +135,23 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
   return std::nullopt;
 }
 
+/// Fills in the assets folder; on failure returns the one line to print.
+std::optional<std::string> chooseAssets(Args& args) {
+  lumidor::AssetSearch search;
+  search.flag = args.assets;
+  if (const char* env = std::getenv("LUMIDOR_ASSETS"); env && *env) search.env = env;
+  if (char* base = SDL_GetBasePath()) {
+    search.binaryDir = base;
+    SDL_free(base);
+  }
+  search.appId = lumidor::config::kAppId;
+  search.sourceTree = LUMIDOR_ASSET_DIR;
+  const lumidor::AssetChoice choice = lumidor::findAssets(search);
+  if (!choice.dir) return choice.error;
+  args.options.assetDir = *choice.dir;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +167,12 @@ int main(int argc, char** argv) {
   if (args.version) {
     std::cout << "lumidor " << LUMIDOR_VERSION << std::endl;
     return 0;
+  }
+
+  lumidor::applyIdentity(args.options);
+  if (auto error = chooseAssets(args)) {
+    std::cerr << "lumidor: " << *error << std::endl;
+    return 1;
   }
 
   eng::Engine engine(args.options);

@@ -39,17 +39,20 @@ Engine::Engine(EngineOptions opts)
       assets(options.assetDir, [this](const std::string& s) { log(s); }),
       fonts([this](const std::string& s) { log(s); }),
       scenes(stage, events, input, trace, [this](const std::string& s) { log(s); }),
-      platform(options.dataDir, trace, options.headless, [this](const std::string& s) { log(s); }),
+      platform(options.dataDir.empty() ? Platform::defaultDocumentsDir(options.appName)
+                                        : options.dataDir,
+               trace, options.headless, [this](const std::string& s) { log(s); }),
       random(options.seed),
       alert(display, stage, trace),
       banner(display, stage.system(), platform, trace),
       leaderboard(display, stage, platform, trace, [this](const std::string& s) { log(s); }),
       impl_(std::make_unique<Impl>()) {
   impl_->debugBodies = options.debugBodies;
+  banner.setTitle(options.bannerTitle);
   impl_->sink = [this](const CollisionEvent& e) { events.dispatchCollision(e); };
   trace.event(
       "start",
-      {{"seed", options.seed}, {"headless", options.headless}, {"version", LUMIDOR_VERSION}});
+      {{"seed", options.seed}, {"headless", options.headless}, {"version", options.version}});
   if (options.trace && !trace.open(*options.trace)) {
     log("trace: cannot write " + options.trace->string());
   }
@@ -216,7 +219,7 @@ int Engine::run() {
 
 int Engine::runWindowed() {
   impl_->sdl.open(*this);
-  renderer_ = Renderer::window(assets, fonts, kWindowW, kWindowH, "Lumidor");
+  renderer_ = Renderer::window(assets, fonts, kWindowW, kWindowH, options.windowTitle.c_str());
   if (!renderer_) {
     log(std::string("video: cannot open a window: ") + SDL_GetError());
     return 1;

@@ -36,6 +36,11 @@ struct EngineOptions {
   std::optional<std::uint64_t> frames;
   std::filesystem::path dataDir;  ///< empty: SDL_GetPrefPath
   std::filesystem::path assetDir = LUMIDOR_ASSET_DIR;
+  // Who the game is: the engine holds no game names of its own.
+  std::string appName = "game";      ///< the preferences folder's name (SDL_GetPrefPath)
+  std::string windowTitle = "game";  ///< the window's title
+  std::string version = "0";         ///< traced at the start of a run
+  std::string bannerTitle;           ///< the house banner's text
   std::optional<std::filesystem::path> replay;  ///< loaded by the constructor; see replayError()
   std::optional<std::filesystem::path> trace;
   std::vector<Screenshot> screenshots;  ///< taken at the end of that frame (counted from 1)

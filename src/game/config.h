@@ -4,6 +4,9 @@
 namespace lumidor::config {
 
 inline constexpr const char* kGameName = "Lumidor";
+/// The name of the preferences folder and of the installed files.
+inline constexpr const char* kAppId = "lumidor";
+inline constexpr const char* kBannerTitle = "Lumidor \xE2\x80\x94 play more levels!";
 inline constexpr const char* kAdProvider = "admob";
 inline constexpr const char* kAdUnitId = "lumidor-house-banner";
 inline constexpr bool kBannersEnabled = true;

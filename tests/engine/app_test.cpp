@@ -1,5 +1,6 @@
 // The order of one frame, headless runs with replays, and the command line of the binary.
 #include "engine/App.h"
+#include "lumidor/version.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

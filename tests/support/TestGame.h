@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "engine/App.h"
 #include "game/Game.h"
+#include "game/identity.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Collision.h"
 #include "game/classes/Controle.h"
@@ -152,6 +153,7 @@ class TestGame {
   static eng::EngineOptions makeOptions(const std::filesystem::path& dir,
                                         const TestGameOptions& options) {
     eng::EngineOptions o = eng::headlessOptions(dir);
+    lumidor::applyIdentity(o);
     o.seed = options.seed;
     if (!options.assetDir.empty()) o.assetDir = options.assetDir;
     return o;

@@ -40,7 +40,6 @@ bool isWebLink(const std::string& url) {
 Platform::Platform(std::filesystem::path documents, Trace& trace, bool headless,
                    std::function<void(const std::string&)> log)
     : documents_(std::move(documents)), trace_(trace), headless_(headless), log_(std::move(log)) {
-  if (documents_.empty()) documents_ = defaultDocumentsDir();
   std::error_code ec;
   std::filesystem::create_directories(documents_, ec);
   if (ec || !std::filesystem::is_directory(documents_, ec)) {
@@ -49,13 +48,13 @@ Platform::Platform(std::filesystem::path documents, Trace& trace, bool headless,
   }
 }
 
-std::filesystem::path Platform::defaultDocumentsDir() {
-  if (char* pref = SDL_GetPrefPath("lumidor", "lumidor")) {
+std::filesystem::path Platform::defaultDocumentsDir(const std::string& appName) {
+  if (char* pref = SDL_GetPrefPath(appName.c_str(), appName.c_str())) {
     std::filesystem::path p(pref);
     SDL_free(pref);
     return p;
   }
-  return std::filesystem::current_path() / "lumidor-data";
+  return std::filesystem::current_path() / (appName + "-data");
 }
 
 void Platform::quit() {

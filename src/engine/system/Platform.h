@@ -45,9 +45,9 @@ class Platform {
   const std::string& documentsError() const { return documentsError_; }
   bool headless() const { return headless_; }
 
-  /// The folder SDL_GetPrefPath gives this game (created by SDL), or a folder under the
-  /// current directory when there is none.
-  static std::filesystem::path defaultDocumentsDir();
+  /// The folder SDL_GetPrefPath gives the app `appName` (created by SDL), or a folder under
+  /// the current directory when there is none.
+  static std::filesystem::path defaultDocumentsDir(const std::string& appName);
 
  private:
   std::filesystem::path documents_;
@@ -123,7 +123,7 @@ class Banner {
   Trace& trace_;
   Ref<Group> strip_;
   std::string url_;
-  std::string title_ = "Lumidor \xE2\x80\x94 play more levels!";
+  std::string title_;
   std::function<void(const std::string&)> listener_;
   float y_ = 0;
   bool enabled_ = true;
