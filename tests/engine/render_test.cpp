@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,54 @@ TEST_F(RenderTest, WindowLetterboxesUnderTheDummyDriver) {
   EXPECT_EQ(pngSize(file), std::make_pair(r->pixelWidth(), r->pixelHeight()));
   r->toggleFullscreen();
   r->toggleFullscreen();
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(RenderTest, AWindowDrawsOnlyTheFramesThatChangeWhatItShows) {
+  auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
+  if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  buildSample();
+  Group& g = stage.sceneGroup();
+  Rect& mover = display.newRect(g, 100, 100, 20, 20);
+  Rect& away = display.newRect(g, -900, 100, 20, 20);  // far outside even a wide window
+  Text& label = display.newText(g, "12", 300, 280, 14);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::uint64_t drawn;  // frames drawn after the step
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, 1},
+      {"nothing changed", [] {}, 1},
+      {"a visible move", [&] { mover.setX(mover.x() + 1); }, 2},
+      {"a move outside the window", [&] { away.setY(away.y() + 50); }, 2},
+      {"an alpha change", [&] { mover.setAlpha(0.5f); }, 3},
+      {"the same text again", [&] { label.setText("12"); }, 3},
+      {"a new text", [&] { label.setText("13"); }, 4},
+      {"hidden", [&] { mover.setVisible(false); }, 5},
+      {"still hidden, moved", [&] { mover.setX(10); }, 5},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    r->render(stage, {});
+    EXPECT_EQ(r->framesDrawn(), s.drawn);
+  }
+  r->render(stage, Renderer::Extras{nullptr, 0.25f, nullptr});
+  EXPECT_EQ(r->framesDrawn(), 6u) << "a fade is a change";
+}
+
+TEST_F(RenderTest, OffscreenDrawsEveryFrameForScreenshots) {
+  auto r = Renderer::offscreen(assets, fonts, 1);
+  ASSERT_NE(r, nullptr);
+  buildSample();
+  for (int i = 0; i < 3; ++i) r->render(stage, {});
+  EXPECT_EQ(r->framesDrawn(), 3u);
 }
 
 }  // namespace

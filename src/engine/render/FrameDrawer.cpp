@@ -107,11 +107,10 @@ Letterbox letterbox(int outW, int outH) {
   return f;
 }
 
-void drawFrame(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) {
-  SDL_Renderer* r = rc.sdl();
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  rc.beginFrame();
+namespace {
+
+// Everything a frame shows, in order; drawn or only fingerprinted, as the context is set.
+void drawContents(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) {
   Group& root = stage.root();
   if (root.isVisible()) root.draw(rc, Affine{}, 1.0f);
   if (extras.debugBodies) drawBodies(rc, *extras.debugBodies);
@@ -119,7 +118,23 @@ void drawFrame(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) 
     if (const DisplayObject* f = extras.focus->focused(); f && onStage(*f)) drawFocus(rc, *f);
   }
   if (extras.fadeAlpha > 0) rc.fillOutput(Color{0, 0, 0, 255}.faded(extras.fadeAlpha));
+}
+
+}  // namespace
+
+void drawFrame(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) {
+  SDL_Renderer* r = rc.sdl();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  rc.beginFrame();
+  drawContents(rc, stage, extras);
   rc.endFrame();
+}
+
+std::uint64_t frameSignature(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) {
+  rc.beginSignature();
+  drawContents(rc, stage, extras);
+  return rc.endSignature();
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/Renderer.h"
@@ -29,6 +30,9 @@ Letterbox letterbox(int outW, int outH);
 /// The part of a frame both renderers share: clear, the stage, then the extras (body outlines,
 /// focus highlight, fade). Engine-internal.
 void drawFrame(RenderContext& rc, Stage& stage, const Renderer::Extras& extras);
+
+/// A fingerprint of what drawFrame would show (equal when nothing visible changed).
+std::uint64_t frameSignature(RenderContext& rc, Stage& stage, const Renderer::Extras& extras);
 
 /// Outlines every body of the world (sensors in their own colour).
 void drawBodies(RenderContext& rc, const PhysicsWorld& world);

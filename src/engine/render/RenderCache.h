@@ -1,13 +1,16 @@
 #pragma once
 
-// What RenderContext keeps between frames: reused vertex buffers and texture caches.
-// Engine-internal, shared by the geometry and the texture halves of RenderContext.
+// What RenderContext keeps between frames: reused vertex buffers, the pending batch, unit
+// outlines and texture caches. Engine-internal, shared by the geometry and the texture halves
+// of RenderContext.
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -19,6 +22,7 @@ namespace eng {
 
 struct RenderContext::Cache {
   static constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+  static constexpr int kMaxSegments = 128;
 
   struct TextEntry {
     SDL_Texture* texture = nullptr;
@@ -56,18 +60,59 @@ struct RenderContext::Cache {
   std::uint64_t frame = 0;
   Affine m;  // view x object transform of the primitive being built
 
+  // Consecutive primitives with the same texture and blending go out in one call.
+  SDL_Texture* batchTexture = nullptr;
+  SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+  int base = 0;  // first vertex of the primitive being built
+
+  // Unit circles by segment count, computed once: circles and corners need no trigonometry
+  // per frame.
+  std::array<std::vector<Vec2>, kMaxSegments + 1> unitCircles;
+  const std::vector<Vec2>& unitCircle(int segments) {
+    segments = std::clamp(segments, 4, kMaxSegments);
+    auto& v = unitCircles[static_cast<std::size_t>(segments)];
+    if (v.empty()) {
+      v.reserve(static_cast<std::size_t>(segments) + 1);
+      for (int i = 0; i <= segments; ++i) {
+        const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+        v.push_back({std::cos(a), std::sin(a)});
+      }
+    }
+    return v;
+  }
+
+  // The frame's fingerprint while signing (FNV-1a over every primitive's inputs).
+  bool signing = false;
+  std::uint64_t signature = 0;
+  void sign(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      signature ^= p[i];
+      signature *= 1099511628211ull;
+    }
+  }
+  template <class T>
+  void sign(const T& v) {
+    sign(&v, sizeof v);
+  }
+  template <class... T>
+  void signAll(const T&... v) {
+    (sign(v), ...);
+  }
+
+  void index(int i) { indices.push_back(base + i); }
   void vertex(Vec2 p, Color c, Vec2 uv = {}) { pixelVertex(m.apply(p), c, uv); }
   void pixelVertex(Vec2 q, Color c, Vec2 uv = {}) {
     vertices.push_back({{q.x, q.y}, sdlColor(c), {uv.x, uv.y}});
   }
   /// A quad from four local corners in order, one colour.
   void quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color c) {
-    const int base = static_cast<int>(vertices.size());
+    const int first = static_cast<int>(vertices.size());
     vertex(p0, c);
     vertex(p1, c);
     vertex(p2, c);
     vertex(p3, c);
-    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(first + i);
   }
   void box(float x0, float y0, float x1, float y1, Color c) {
     quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, c);

@@ -12,14 +12,30 @@ namespace eng {
 namespace {
 // Small corners (buttons of 8 points) still look round at 2x and above.
 constexpr int kMinCornerSegments = 6;
+// What a signed primitive was, so two different calls with equal numbers differ.
+enum class Kind : int {
+  Quad,
+  RoundedRect,
+  Ellipse,
+  StrokeRect,
+  StrokeRoundedRect,
+  StrokeEllipse,
+  Polyline,
+  Image,
+  Placeholder,
+  Text,
+  Output
+};
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, Assets& assets, Fonts& fonts)
     : renderer_(renderer), assets_(assets), fonts_(fonts), cache_(std::make_unique<Cache>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  cache_->vertices.reserve(1024);
-  cache_->indices.reserve(2048);
+  cache_->vertices.reserve(4096);
+  cache_->indices.reserve(8192);
   cache_->outline.reserve(256);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 RenderContext::~RenderContext() {
@@ -29,23 +45,60 @@ RenderContext::~RenderContext() {
 
 void RenderContext::beginFrame() { ++cache_->frame; }
 
-void RenderContext::draw(SDL_Texture* texture, int firstIndex, int indexCount, bool opaque) {
+void RenderContext::beginSignature() {
   auto& c = *cache_;
-  if (indexCount <= 0) return;
-  // Opaque fills skip blending: the software renderer blends through a scratch surface.
-  if (!texture)
-    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
-                     c.indices.data() + firstIndex, indexCount);
+  flush();
+  c.signing = true;
+  c.signature = 14695981039346656037ull;
+  c.sign(view);
+  c.sign(outW);
+  c.sign(outH);
 }
 
-void RenderContext::flush(SDL_Texture* texture) {
+std::uint64_t RenderContext::endSignature() {
+  cache_->signing = false;
+  return cache_->signature;
+}
+
+bool RenderContext::culled(const Affine& t, const Bounds& local, float pad) {
   auto& c = *cache_;
-  const bool opaque = std::all_of(c.vertices.begin(), c.vertices.end(),
-                                  [](const SDL_Vertex& v) { return v.color.a == 255; });
-  draw(texture, 0, static_cast<int>(c.indices.size()), opaque);
+  c.m = view * t;
+  if (outW <= 0 || outH <= 0) return false;
+  const Vec2 p0 = c.m.apply({local.xMin, local.yMin}), p1 = c.m.apply({local.xMax, local.yMin});
+  const Vec2 p2 = c.m.apply({local.xMin, local.yMax}), p3 = c.m.apply({local.xMax, local.yMax});
+  const float x0 = std::min({p0.x, p1.x, p2.x, p3.x}) - pad;
+  const float x1 = std::max({p0.x, p1.x, p2.x, p3.x}) + pad;
+  const float y0 = std::min({p0.y, p1.y, p2.y, p3.y}) - pad;
+  const float y1 = std::max({p0.y, p1.y, p2.y, p3.y}) + pad;
+  // NaN corners fail every comparison and are drawn as before (SDL ignores them).
+  return x1 < 0 || y1 < 0 || x0 > static_cast<float>(outW) || y0 > static_cast<float>(outH);
+}
+
+void RenderContext::begin(SDL_Texture* texture, bool blended) {
+  auto& c = *cache_;
+  const SDL_BlendMode blend = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  if (!c.indices.empty() && (texture != c.batchTexture || blend != c.batchBlend)) flush();
+  c.batchTexture = texture;
+  c.batchBlend = blend;
+  c.base = static_cast<int>(c.vertices.size());
+}
+
+void RenderContext::flush() {
+  auto& c = *cache_;
+  if (!c.indices.empty()) {
+    // Opaque fills skip blending: the software renderer blends through a scratch surface.
+    if (c.batchTexture) {
+      SDL_SetTextureBlendMode(c.batchTexture, c.batchBlend);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, c.batchBlend);
+    }
+    SDL_RenderGeometry(renderer_, c.batchTexture, c.vertices.data(),
+                       static_cast<int>(c.vertices.size()), c.indices.data(),
+                       static_cast<int>(c.indices.size()));
+  }
   c.vertices.clear();
   c.indices.clear();
+  c.base = 0;
 }
 
 int RenderContext::segmentsFor(const Affine& t, float radius) const {
@@ -55,28 +108,30 @@ int RenderContext::segmentsFor(const Affine& t, float radius) const {
   if (!std::isfinite(px) || px <= 1) return 12;
   // Enough sides that the polygon strays less than 0.15 pixel from the circle.
   const float step = std::acos(std::max(-1.0f, 1.0f - 0.15f / px));
-  return std::clamp(static_cast<int>(std::ceil(std::numbers::pi_v<float> / step)), 12, 128);
+  return std::clamp(static_cast<int>(std::ceil(std::numbers::pi_v<float> / step)), 12,
+                    Cache::kMaxSegments);
 }
 
 void RenderContext::fillQuad(const Affine& t, float w, float h, Color top, Color bottom) {
   auto& c = *cache_;
-  c.m = view * t;
+  const float hw = w / 2, hh = h / 2;
+  if (culled(t, {-hw, -hh, hw, hh}, 1)) return;
+  if (c.signing) return c.signAll(Kind::Quad, c.m, w, h, top, bottom);
   if (std::fabs(c.m.b) > 1e-6f || std::fabs(c.m.c) > 1e-6f) {
     // Turned: smooth edges. Upright boxes stay crisp.
     c.outline.clear();
-    c.outline.push_back({-w / 2, -h / 2});
-    c.outline.push_back({w / 2, -h / 2});
-    c.outline.push_back({w / 2, h / 2});
-    c.outline.push_back({-w / 2, h / 2});
-    return fillOutline(t, h, top, bottom);
+    c.outline.push_back({-hw, -hh});
+    c.outline.push_back({hw, -hh});
+    c.outline.push_back({hw, hh});
+    c.outline.push_back({-hw, hh});
+    return fillOutline(h, top, bottom);
   }
-  const float hw = w / 2, hh = h / 2;
+  begin(nullptr, top.a != 255 || bottom.a != 255);
   c.vertex({-hw, -hh}, top);
   c.vertex({hw, -hh}, top);
   c.vertex({hw, hh}, bottom);
   c.vertex({-hw, hh}, bottom);
-  for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(i);
-  flush(nullptr);
+  for (int i : {0, 1, 2, 0, 2, 3}) c.index(i);
 }
 
 void RenderContext::outlineRoundedRect(float w, float h, float radius, int perCorner) {
@@ -86,12 +141,14 @@ void RenderContext::outlineRoundedRect(float w, float h, float radius, int perCo
   const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
   const Vec2 centres[4] = {
       {-hw + r, -hh + r}, {hw - r, -hh + r}, {hw - r, hh - r}, {-hw + r, hh - r}};
+  // A circle of 4 x perCorner sides: corner k runs from a half turn plus k quarter turns.
+  perCorner = std::clamp(perCorner, 1, Cache::kMaxSegments / 4);
+  const std::vector<Vec2>& unit = c.unitCircle(4 * perCorner);
   for (int k = 0; k < 4; ++k) {
-    const float start = std::numbers::pi_v<float> * (1.0f + 0.5f * static_cast<float>(k));
     for (int i = 0; i <= perCorner; ++i) {
-      const float a = start + 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) /
-                                  static_cast<float>(perCorner);
-      c.point({centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a)});
+      const Vec2 u =
+          unit[static_cast<std::size_t>((2 * perCorner + k * perCorner + i) % (4 * perCorner))];
+      c.point({centres[k].x + r * u.x, centres[k].y + r * u.y});
       if (r == 0) break;
     }
   }
@@ -104,17 +161,16 @@ void RenderContext::outlineRoundedRect(float w, float h, float radius, int perCo
 void RenderContext::outlineEllipse(float rx, float ry, int segments) {
   auto& c = *cache_;
   c.outline.clear();
-  for (int i = 0; i < segments; ++i) {
-    const float a = Cache::kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
-    c.outline.push_back({rx * std::cos(a), ry * std::sin(a)});
-  }
+  const std::vector<Vec2>& unit = c.unitCircle(segments);
+  for (std::size_t i = 0; i + 1 < unit.size(); ++i)
+    c.outline.push_back({rx * unit[i].x, ry * unit[i].y});
 }
 
-void RenderContext::fillOutline(const Affine& t, float h, Color top, Color bottom) {
+void RenderContext::fillOutline(float h, Color top, Color bottom) {
   auto& c = *cache_;
   const int n = static_cast<int>(c.outline.size());
   if (n < 3) return;
-  c.m = view * t;
+  begin(nullptr, true);
   auto colourAt = [&](float y) { return h > 0 ? Cache::mix(top, bottom, y / h + 0.5f) : top; };
   // Vertex 0 is the centre, 1..n the edge, n+1..2n a one-pixel ring fading to clear, so
   // curved and turned edges are smooth without multisampling.
@@ -122,72 +178,87 @@ void RenderContext::fillOutline(const Affine& t, float h, Color top, Color botto
   c.vertex({0, 0}, colourAt(0));
   for (const Vec2& p : c.outline) c.vertex(p, colourAt(p.y));
   for (int i = 0; i < n; ++i) {
-    const Vec2 prev = c.m.apply(c.outline[(i + n - 1) % n]);
-    const Vec2 here = c.m.apply(c.outline[i]);
-    const Vec2 next = c.m.apply(c.outline[(i + 1) % n]);
+    const Vec2 prev = c.m.apply(c.outline[static_cast<std::size_t>((i + n - 1) % n)]);
+    const Vec2 here = c.m.apply(c.outline[static_cast<std::size_t>(i)]);
+    const Vec2 next = c.m.apply(c.outline[static_cast<std::size_t>((i + 1) % n)]);
     const Vec2 n0 = Cache::normalOf(prev, here), n1 = Cache::normalOf(here, next);
     Vec2 d{n0.x + n1.x, n0.y + n1.y};
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     d = len > 1e-4f ? Vec2{d.x / len, d.y / len} : n1;
     if (d.x * (here.x - centre.x) + d.y * (here.y - centre.y) < 0) d = {-d.x, -d.y};
-    SDL_Vertex v = c.vertices[static_cast<size_t>(1 + i)];
+    SDL_Vertex v = c.vertices[static_cast<std::size_t>(c.base + 1 + i)];
     v.position = {here.x + d.x, here.y + d.y};
     v.color.a = 0;
     c.vertices.push_back(v);
   }
   for (int i = 0; i < n; ++i) {
-    for (int idx : {0, 1 + i, 1 + (i + 1) % n}) c.indices.push_back(idx);
+    for (int idx : {0, 1 + i, 1 + (i + 1) % n}) c.index(idx);
   }
   for (int i = 0; i < n; ++i) {
     const int e0 = 1 + i, e1 = 1 + (i + 1) % n, f0 = e0 + n, f1 = e1 + n;
-    for (int idx : {e0, f0, e1, e1, f0, f1}) c.indices.push_back(idx);
+    for (int idx : {e0, f0, e1, e1, f0, f1}) c.index(idx);
   }
-  draw(nullptr, 0, 3 * n, top.a == 255 && bottom.a == 255);
-  draw(nullptr, 3 * n, 6 * n, false);
-  c.vertices.clear();
-  c.indices.clear();
 }
 
 void RenderContext::fillRoundedRect(const Affine& t, float w, float h, float radius, Color top,
                                     Color bottom) {
   if (radius <= 0) return fillQuad(t, w, h, top, bottom);
+  auto& c = *cache_;
+  if (culled(t, {-w / 2, -h / 2, w / 2, h / 2}, 1)) return;
+  if (c.signing) return c.signAll(Kind::RoundedRect, c.m, w, h, radius, top, bottom);
   outlineRoundedRect(w, h, radius, std::max(kMinCornerSegments, segmentsFor(t, radius) / 4));
-  fillOutline(t, h, top, bottom);
+  fillOutline(h, top, bottom);
 }
 
 void RenderContext::fillEllipse(const Affine& t, float rx, float ry, Color top, Color bottom) {
+  auto& c = *cache_;
+  if (culled(t, {-rx, -ry, rx, ry}, 1)) return;
+  if (c.signing) return c.signAll(Kind::Ellipse, c.m, rx, ry, top, bottom);
   outlineEllipse(rx, ry, segmentsFor(t, std::max(rx, ry)));
-  fillOutline(t, 2 * ry, top, bottom);
+  fillOutline(2 * ry, top, bottom);
 }
 
 void RenderContext::strokeRect(const Affine& t, float w, float h, float width, Color c) {
+  auto& k = *cache_;
+  if (culled(t, {-w / 2, -h / 2, w / 2, h / 2}, width * pixelScale + 2)) return;
+  if (k.signing) return k.signAll(Kind::StrokeRect, k.m, w, h, width, c);
   outlineRoundedRect(w, h, 0, 1);
-  strokePolyline(t, cache_->outline.data(), static_cast<int>(cache_->outline.size()), true, width,
-                 c);
+  strokePolyline(t, k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
 }
 
 void RenderContext::strokeRoundedRect(const Affine& t, float w, float h, float radius, float width,
                                       Color c) {
+  auto& k = *cache_;
+  if (culled(t, {-w / 2, -h / 2, w / 2, h / 2}, width * pixelScale + 2)) return;
+  if (k.signing) return k.signAll(Kind::StrokeRoundedRect, k.m, w, h, radius, width, c);
   outlineRoundedRect(w, h, radius, std::max(kMinCornerSegments, segmentsFor(t, radius) / 4));
-  strokePolyline(t, cache_->outline.data(), static_cast<int>(cache_->outline.size()), true, width,
-                 c);
+  strokePolyline(t, k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
 }
 
 void RenderContext::strokeEllipse(const Affine& t, float rx, float ry, float width, Color c) {
+  auto& k = *cache_;
+  if (culled(t, {-rx, -ry, rx, ry}, width * pixelScale + 2)) return;
+  if (k.signing) return k.signAll(Kind::StrokeEllipse, k.m, rx, ry, width, c);
   outlineEllipse(rx, ry, segmentsFor(t, std::max(rx, ry)));
-  strokePolyline(t, cache_->outline.data(), static_cast<int>(cache_->outline.size()), true, width,
-                 c);
+  strokePolyline(t, k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
 }
 
 void RenderContext::strokePolyline(const Affine& t, const Vec2* pts, int n, bool closed,
                                    float width, Color col) {
   if (n < 2 || width <= 0) return;
   auto& c = *cache_;
-  c.m = view * t;
+  Bounds box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (int i = 1; i < n; ++i) box.include(pts[i]);
+  if (culled(t, box, 4 * width * pixelScale + 2)) return;  // the miter reaches 4 widths out
+  if (c.signing) {
+    c.signAll(Kind::Polyline, c.m, n, closed, width, col);
+    return c.sign(pts, sizeof(Vec2) * static_cast<std::size_t>(n));
+  }
   // Built in output pixels: the width follows the object's overall scale, and each side gets
   // a one-pixel ring fading to clear.
   const float hw = width * std::sqrt(std::fabs(c.m.determinant())) / 2;
   if (!std::isfinite(hw) || hw <= 0) return;
+  begin(nullptr, true);
   Color clear = col;
   clear.a = 0;
   for (int i = 0; i < n; ++i) {
@@ -211,23 +282,25 @@ void RenderContext::strokePolyline(const Affine& t, const Vec2* pts, int n, bool
     const int a = 4 * i, b = 4 * ((i + 1) % n);
     for (int ring = 0; ring < 3; ++ring) {
       const int a0 = a + ring, b0 = b + ring;
-      for (int idx : {a0, a0 + 1, b0, a0 + 1, b0 + 1, b0}) c.indices.push_back(idx);
+      for (int idx : {a0, a0 + 1, b0, a0 + 1, b0 + 1, b0}) c.index(idx);
     }
   }
-  flush(nullptr);
 }
 
 void RenderContext::line(const Affine& t, Vec2 a, Vec2 b, float width, Color col) {
   const Vec2 pts[2] = {a, b};
   strokePolyline(t, pts, 2, false, width, col);
 }
+
 void RenderContext::placeholder(const Affine& t, float w, float h, float alpha) {
   auto& c = *cache_;
-  c.m = view * t;
+  const float hw = w / 2, hh = h / 2;
+  if (culled(t, {-hw, -hh, hw, hh}, 1)) return;
+  if (c.signing) return c.signAll(Kind::Placeholder, c.m, w, h, alpha);
   const Color magenta = Color{255, 0, 255, 255}.faded(alpha);
   const Color black = Color{0, 0, 0, 255}.faded(alpha);
   const Color white = Color{255, 255, 255, 255}.faded(alpha);
-  const float hw = w / 2, hh = h / 2;
+  begin(nullptr, magenta.a != 255);
   c.box(-hw, -hh, hw, hh, magenta);
   const int cols = std::clamp(static_cast<int>(std::lround(w / 8)), 2, 12);
   const int rows = std::clamp(static_cast<int>(std::lround(h / 8)), 2, 12);
@@ -246,10 +319,13 @@ void RenderContext::placeholder(const Affine& t, float w, float h, float alpha) 
     c.segment({-hw + ix, -hh + iy}, {hw - ix, hh - iy}, stroke, white);
     c.segment({hw - ix, -hh + iy}, {-hw + ix, hh - iy}, stroke, white);
   }
-  flush(nullptr);
 }
+
 void RenderContext::fillOutput(Color col) {
   if (col.a == 0) return;
+  auto& c = *cache_;
+  if (c.signing) return c.signAll(Kind::Output, col);
+  flush();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   SDL_RenderFillRect(renderer_, nullptr);

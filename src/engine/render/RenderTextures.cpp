@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/display/Assets.h"
 #include "engine/display/Text.h"
@@ -14,10 +15,12 @@ namespace {
 
 // A text texture unused for this many frames is dropped (its object is gone or hidden).
 constexpr std::uint64_t kTextTtlFrames = 90;
+enum class Kind : int { Image = 100, Text };
 
 }  // namespace
 
 void RenderContext::endFrame() {
+  flush();
   auto& texts = cache_->texts;
   if (cache_->frame % 30 != 0) return;
   for (auto it = texts.begin(); it != texts.end();) {
@@ -32,6 +35,9 @@ void RenderContext::endFrame() {
 
 void RenderContext::image(const Affine& t, float w, float h, const Picture& picture, Color tint) {
   auto& c = *cache_;
+  const float hw = w / 2, hh = h / 2;
+  if (culled(t, {-hw, -hh, hw, hh}, 1)) return;
+  if (c.signing) return c.signAll(Kind::Image, c.m, w, h, &picture, tint);
   auto it = c.pictures.find(&picture);
   if (it == c.pictures.end()) {
     SDL_Texture* tex =
@@ -42,21 +48,62 @@ void RenderContext::image(const Affine& t, float w, float h, const Picture& pict
     }
     it = c.pictures.emplace(&picture, tex).first;
   }
-  if (!it->second) return placeholder(t, w, h, tint.a / 255.0f);
-  SDL_SetTextureBlendMode(
-      it->second, picture.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  c.m = view * t;
+  SDL_Texture* tex = it->second;
+  if (!tex) return placeholder(t, w, h, tint.a / 255.0f);
+  const bool blended = !picture.opaque || tint.a != 255;
+  // m = rotation x scale: the first column gives the angle and x scale, the second (against
+  // the turned y axis) the y scale, negative when flipped.
+  const Affine& m = c.m;
+  const float sx = std::sqrt(m.a * m.a + m.b * m.b);
+  if (!(sx > 1e-6f)) return;
+  const float cs = m.a / sx, sn = m.b / sx;
+  const float sy = -sn * m.c + cs * m.d;
+  const bool skewed = std::fabs(m.a * m.c + m.b * m.d) > 1e-3f * sx * std::fabs(sy);
+  const bool upright = std::fabs(sn) < 1e-6f && cs > 0 && sy > 0;
+  if (skewed || (software_ && !upright)) {
+    // SDL's software renderer turns a copy through scratch surfaces: geometry is cheaper.
+    return imageGeometry(w, h, tex, blended, tint);
+  }
+  flush();
+  SDL_SetTextureBlendMode(tex, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(tex, tint.a);
+  const float dw = sx * w, dh = std::fabs(sy) * h;
+  const SDL_FRect dst{m.tx - dw / 2, m.ty - dh / 2, dw, dh};
+  if (upright) {
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+  } else {
+    const double degrees =
+        std::atan2(static_cast<double>(sn), static_cast<double>(cs)) * 180.0 / std::numbers::pi;
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, degrees, nullptr,
+                      sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+}
+
+void RenderContext::imageGeometry(float w, float h, SDL_Texture* texture, bool blended,
+                                  Color tint) {
+  auto& c = *cache_;
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  begin(texture, blended);
   const float hw = w / 2, hh = h / 2;
   c.vertex({-hw, -hh}, tint, {0, 0});
   c.vertex({hw, -hh}, tint, {1, 0});
   c.vertex({hw, hh}, tint, {1, 1});
   c.vertex({-hw, hh}, tint, {0, 1});
-  for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(i);
-  flush(it->second);
+  for (int i : {0, 1, 2, 0, 2, 3}) c.index(i);
 }
+
 void RenderContext::text(const Affine& t, const Text& txt, Color col) {
   auto& c = *cache_;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(txt.size() * pixelScale)));
+  // The measured box, with room for a texture a little larger than the measure.
+  const float pw = txt.width() / 2 + 2, ph = txt.height() / 2 + 2;
+  if (culled(t, {-pw, -ph, pw, ph}, 2)) return;
+  if (c.signing) {
+    c.signAll(Kind::Text, c.m, pixelSize, txt.bold(), txt.size(), col);
+    return c.sign(txt.text().data(), txt.text().size());
+  }
   Cache::TextEntry& e = c.texts[&txt];
   e.lastUsed = c.frame;
   const bool fresh = e.texture && e.revision == txt.revision() && e.pixelSize == pixelSize &&
@@ -104,11 +151,13 @@ void RenderContext::text(const Affine& t, const Text& txt, Color col) {
     c.m.tx += std::round(corner.x) - corner.x;
     c.m.ty += std::round(corner.y) - corner.y;
   }
+  SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(e.texture, 255);
+  begin(e.texture, true);
   c.vertex({-hw, -hh}, col, {0, 0});
   c.vertex({hw, -hh}, col, {1, 0});
   c.vertex({hw, hh}, col, {1, 1});
   c.vertex({-hw, hh}, col, {0, 1});
-  for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(i);
-  flush(e.texture);
+  for (int i : {0, 1, 2, 0, 2, 3}) c.index(i);
 }
 }  // namespace eng

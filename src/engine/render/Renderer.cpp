@@ -22,6 +22,8 @@ class OffscreenRenderer : public Renderer {
     const auto s = static_cast<float>(scale);
     rc_.view = Affine{s, 0, 0, s, 0, 0};
     rc_.pixelScale = s;
+    rc_.outW = surface_->w;
+    rc_.outH = surface_->h;
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
   }
@@ -29,7 +31,9 @@ class OffscreenRenderer : public Renderer {
   void render(Stage& stage, const Extras& extras) override {
     drawFrame(rc_, stage, extras);
     SDL_RenderPresent(renderer_.get());
+    ++drawn_;
   }
+  std::uint64_t framesDrawn() const override { return drawn_; }
   bool savePng(const std::filesystem::path& file) override {
     return IMG_SavePNG(surface_.get(), file.string().c_str()) == 0;
   }
@@ -45,6 +49,7 @@ class OffscreenRenderer : public Renderer {
   SdlRenderer renderer_;
   RenderContext rc_;
   int scale_;
+  std::uint64_t drawn_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -22,13 +23,19 @@ class PhysicsWorld;
 class SceneManager;
 class Input;
 
-/// What a display object's draw() talks to: SDL_RenderGeometry over a renderer, with the
-/// content -> pixel scale folded into every transform (so text is rasterised at the output
-/// scale, not upscaled). Engine-internal; the game never calls it.
+/// What a display object's draw() talks to: plain copies for pictures and batched
+/// SDL_RenderGeometry for shapes and text, with the content -> pixel scale folded into every
+/// transform (so text is rasterised at the output scale, not upscaled). Engine-internal; the
+/// game never calls it.
 ///
 /// Every primitive takes `t`, the object's full content transform (parents included), and
 /// draws in the object's local coordinates centred on (0, 0). Colours carry the alpha already
-/// multiplied through the parents. Vertex buffers and textures are reused from frame to frame.
+/// multiplied through the parents. A primitive wholly outside the output is skipped. Vertex
+/// buffers, unit outlines and textures are reused from frame to frame.
+///
+/// Between beginSignature() and endSignature() nothing is drawn: every primitive that would
+/// be seen only adds its inputs to a fingerprint, so a window can tell a frame that changes
+/// nothing and skip it.
 class RenderContext {
  public:
   RenderContext(SDL_Renderer* renderer, Assets& assets, Fonts& fonts);
@@ -40,6 +47,8 @@ class RenderContext {
   Affine view;
   /// Output pixels per content point (text is rasterised at size x pixelScale).
   float pixelScale = 1;
+  /// Output size in pixels; primitives wholly outside it are not drawn (0: no culling).
+  int outW = 0, outH = 0;
   SDL_Renderer* sdl() const { return renderer_; }
   Assets& assets() { return assets_; }
   Fonts& fonts() { return fonts_; }
@@ -47,6 +56,11 @@ class RenderContext {
   /// Bracket one frame: text textures not used for a while are dropped at the end.
   void beginFrame();
   void endFrame();
+  /// Draws what is batched so far (before a call that goes to SDL directly).
+  void flush();
+  /// Bracket a pass that only fingerprints the frame (see above).
+  void beginSignature();
+  std::uint64_t endSignature();
 
   /// A w x h box centred on (0, 0), coloured from `top` to `bottom`.
   void fillQuad(const Affine& t, float w, float h, Color top, Color bottom);
@@ -73,15 +87,20 @@ class RenderContext {
   struct Cache;
   void outlineRoundedRect(float w, float h, float radius, int perCorner);
   void outlineEllipse(float rx, float ry, int segments);
-  void fillOutline(const Affine& t, float h, Color top, Color bottom);
+  void fillOutline(float h, Color top, Color bottom);
   int segmentsFor(const Affine& t, float radius) const;
-  void flush(SDL_Texture* texture);
-  void draw(SDL_Texture* texture, int firstIndex, int indexCount, bool opaque);
+  /// Sets the view x object transform; true when the local box (grown by `pad` pixels) misses
+  /// the output.
+  bool culled(const Affine& t, const Bounds& local, float pad);
+  /// Starts a primitive drawn with `texture` (null: colour only), blended or not.
+  void begin(SDL_Texture* texture, bool blended);
+  void imageGeometry(float w, float h, SDL_Texture* texture, bool blended, Color tint);
 
   SDL_Renderer* renderer_;
   Assets& assets_;
   Fonts& fonts_;
   std::unique_ptr<Cache> cache_;
+  bool software_ = false;  // SDL's software renderer: turned copies go through geometry
 };
 
 /// Draws the stage to a window (letterboxed 480 x 320, resizable) or to an offscreen software
@@ -109,6 +128,8 @@ class Renderer {
   virtual Vec2 toContent(float px, float py) const = 0;
   /// Switches a window between windowed and desktop fullscreen; nothing offscreen.
   virtual void toggleFullscreen() {}
+  /// Frames actually drawn (a window skips a frame that changes nothing on screen).
+  virtual std::uint64_t framesDrawn() const { return 0; }
   /// Output size in pixels.
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;

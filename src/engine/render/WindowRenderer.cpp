@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/Renderer.h"
@@ -32,15 +34,30 @@ class WindowRenderer : public Renderer {
       : video_(std::move(video)),
         window_(std::move(window)),
         renderer_(std::move(renderer)),
-        rc_(renderer_.get(), assets, fonts) {}
+        rc_(renderer_.get(), assets, fonts) {
+    SDL_AddEventWatch(&WindowRenderer::watch, this);
+  }
+  ~WindowRenderer() override { SDL_DelEventWatch(&WindowRenderer::watch, this); }
+  WindowRenderer(const WindowRenderer&) = delete;
+  WindowRenderer& operator=(const WindowRenderer&) = delete;
 
   void render(Stage& stage, const Extras& extras) override {
     layout();
-    drawFrame(rc_, stage, extras);
-    SDL_RenderPresent(renderer_.get());
     lastStage_ = &stage;
     lastExtras_ = extras;
+    // A frame that shows exactly what the window shows already is neither drawn nor
+    // presented: the idle menu costs next to nothing. The window system keeps the picture;
+    // an expose or resize asks for a fresh one.
+    const std::uint64_t signature = frameSignature(rc_, stage, extras);
+    const bool stale = stale_.exchange(false);
+    if (!stale && drawn_ > 0 && signature == shown_) return;
+    drawFrame(rc_, stage, extras);
+    SDL_RenderPresent(renderer_.get());
+    shown_ = signature;
+    ++drawn_;
   }
+
+  std::uint64_t framesDrawn() const override { return drawn_; }
 
   bool savePng(const std::filesystem::path& file) override {
     if (!lastStage_) return false;
@@ -95,9 +112,34 @@ class WindowRenderer : public Renderer {
   }
 
   void layout() {
-    const Letterbox b = fitted().box;
+    const Fit f = fitted();
+    const Letterbox b = f.box;
     rc_.view = Affine{b.scale, 0, 0, b.scale, b.offsetX, b.offsetY};
     rc_.pixelScale = b.scale;
+    rc_.outW = f.outW;
+    rc_.outH = f.outH;
+  }
+
+  // Runs inside SDL's event pump: a window event that loses or resizes the picture.
+  static int SDLCALL watch(void* self, SDL_Event* e) {
+    auto* r = static_cast<WindowRenderer*>(self);
+    bool lost = e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
+    if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(r->window_.get())) {
+      switch (e->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          lost = true;
+          break;
+        default:
+          break;
+      }
+    }
+    if (lost) r->stale_ = true;
+    return 1;
   }
 
   // Destroyed in reverse: textures, renderer, window, then the video subsystem.
@@ -107,6 +149,9 @@ class WindowRenderer : public Renderer {
   RenderContext rc_;
   Stage* lastStage_ = nullptr;
   Extras lastExtras_;
+  std::uint64_t shown_ = 0;  // signature of the frame on screen
+  std::uint64_t drawn_ = 0;
+  std::atomic<bool> stale_{true};
 };
 
 }  // namespace
