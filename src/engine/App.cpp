@@ -61,8 +61,8 @@ Engine::Engine(EngineOptions opts)
   auto logFn = [this](const std::string& s) { log(s); };
   std::unique_ptr<AudioBackend> backend;
   if (!options.silentAudio) {
-    backend = makeMixerBackend(logFn);
-    if (!backend) log("audio: no device, playing silently");
+    // The device opens beside the first frames, never in their way.
+    backend = makeAsyncBackend([](LogFn deviceLog) { return makeMixerBackend(deviceLog); }, logFn);
   }
   if (!backend) backend = makeSilentBackend();
   audio = std::make_unique<Audio>(std::move(backend), options.assetDir, trace, logFn);

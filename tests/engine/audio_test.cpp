@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,7 @@ TEST(EngineAudioTest, NoDeviceFallsBackToSilentWithOneLine) {
   const std::string saved = was ? was : "";
   SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   test::HeadlessEngine h([](EngineOptions& o) { o.silentAudio = false; });
+  h.engine->audio->waitForDevice();  // it opens in the background
   SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   std::vector<std::string> lines;
   for (const auto& e : h.engine->trace.named("log")) lines.push_back(e["text"]);
@@ -205,6 +207,104 @@ TEST(EngineAudioTest, NoDeviceFallsBackToSilentWithOneLine) {
   h.engine->audio->setVolume(0.95f);
   EXPECT_EQ(test::soundCalls(*h.engine->audio, "volume").size(), 1u);
   h.engine->runFrames(2);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(AudioTest, ASilentSessionKeepsAFixedTableOfChannels) {
+  const Channel theme = audio->play(audio->loadSound("sounds/theme.ogg"), -1);
+  const int jump = audio->loadSound("sounds/jump.ogg");
+  Channel last = 0;
+  for (int i = 0; i < 1000; ++i) {
+    last = audio->play(jump);
+    ASSERT_GE(last, 1);
+    ASSERT_LE(last, kMaxChannels);
+  }
+  EXPECT_TRUE(audio->isPlaying(last));
+  EXPECT_TRUE(audio->isPlaying(theme)) << "a looping sound keeps its channel";
+  EXPECT_NE(last, theme);
+}
+
+/// A device that records what reaches it; opened when the test says so.
+struct FakeDevice final : AudioBackend {
+  std::vector<std::string> calls;
+  int load(const std::filesystem::path& file, bool) override {
+    calls.push_back("load " + file.filename().string());
+    return static_cast<int>(calls.size()) + 10;  // handles of its own
+  }
+  Channel play(int sound, int loops) override {
+    calls.push_back("play " + std::to_string(sound) + " " + std::to_string(loops));
+    return 7;
+  }
+  Channel playOn(Channel ch, int sound, int loops) override {
+    calls.push_back("playOn " + std::to_string(ch) + " " + std::to_string(sound) + " " +
+                    std::to_string(loops));
+    return ch;
+  }
+  void stop(Channel) override {}
+  void pause(Channel ch) override { calls.push_back("pause " + std::to_string(ch)); }
+  void resume(Channel) override {}
+  void setVolume(Channel ch, float v) override {
+    calls.push_back("volume " + std::to_string(ch) + " " + std::to_string(v));
+  }
+  void setMasterVolume(float v) override { calls.push_back("master " + std::to_string(v)); }
+  bool isPlaying(Channel) const override { return true; }
+  bool isPaused(Channel) const override { return false; }
+};
+
+TEST_F(AudioTest, ADeviceOpeningInTheBackgroundTakesOverWhatStillLoops) {
+  std::promise<void> opened;
+  FakeDevice* device = nullptr;
+  auto backend = makeAsyncBackend(
+      [&, gate = opened.get_future().share()](LogFn) -> std::unique_ptr<AudioBackend> {
+        gate.wait();
+        auto d = std::make_unique<FakeDevice>();
+        device = d.get();
+        return d;
+      },
+      [this](const std::string& s) { lines.push_back(s); });
+  audio = make(std::move(backend));
+  // Before the device is there, everything works silently and nothing waits.
+  const int theme = audio->loadSound("sounds/theme.ogg");
+  const int jump = audio->loadSound("sounds/jump.ogg");
+  const Channel music = audio->play(theme, -1);
+  audio->setChannelVolume(music, 0.5f);
+  const Channel once = audio->play(jump);
+  const Channel paused = audio->play(theme, -1);
+  audio->pause(paused);
+  EXPECT_EQ(music, 1);
+  EXPECT_EQ(once, 2);
+  EXPECT_TRUE(audio->isPlaying(music));
+
+  opened.set_value();
+  audio->waitForDevice();
+  ASSERT_NE(device, nullptr);
+  // Loads were made on the device's thread (handles 11, 12); the two themes go on, on their
+  // channels, at their volumes; the jump played once is let go.
+  const std::vector<std::string> expected = {
+      "load theme.ogg",    "load jump.ogg",  "master 1.000000",   "playOn 1 11 -1",
+      "volume 1 0.500000", "playOn 3 11 -1", "volume 3 1.000000", "pause 3"};
+  EXPECT_EQ(device->calls, expected);
+  device->calls.clear();
+  EXPECT_EQ(audio->play(jump), 7);
+  EXPECT_EQ(device->calls, std::vector<std::string>{"play 12 0"});
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(AudioTest, ADeviceThatFailsInTheBackgroundLeavesTheGameSilentWithOneLine) {
+  audio = make(makeAsyncBackend([](LogFn) { return std::unique_ptr<AudioBackend>(); },
+                                [this](const std::string& s) { lines.push_back(s); }));
+  const int jump = audio->loadSound("sounds/jump.ogg");
+  audio->waitForDevice();
+  EXPECT_EQ(lines, std::vector<std::string>{"audio: no device, playing silently"});
+  const Channel ch = audio->play(jump);
+  EXPECT_EQ(ch, 1);
+  EXPECT_TRUE(audio->isPlaying(ch));
+  EXPECT_EQ(audio->play(audio->loadSound("sounds/theme.ogg"), -1), 2);
 }
 
 }  // namespace

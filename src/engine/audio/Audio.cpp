@@ -27,6 +27,7 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetR
       trace_(trace),
       logLine_(std::move(log)) {
   if (!backend_) backend_ = makeSilentBackend();
+  volumes_.fill(1.0f);
 }
 
 Audio::~Audio() = default;
@@ -61,7 +62,7 @@ Channel Audio::play(int sound, int loops) {
   if (name == names_.end()) return 0;  // nothing loaded under that handle: nothing plays
   loops = loops < 0 ? -1 : loops;
   const Channel ch = backend_->play(sound, loops);
-  if (ch > 0) volumes_[ch] = 1.0f;
+  if (ch > 0 && ch <= kMaxChannels) volumes_[static_cast<std::size_t>(ch)] = 1.0f;
   if (recording()) record({.op = "play", .file = name->second, .channel = ch, .loops = loops});
   return ch;
 }
@@ -69,7 +70,7 @@ Channel Audio::play(int sound, int loops) {
 void Audio::stop(Channel ch) {
   if (ch <= 0) return;
   backend_->stop(ch);
-  volumes_.erase(ch);
+  if (ch <= kMaxChannels) volumes_[static_cast<std::size_t>(ch)] = 1.0f;
   record({.op = "stop", .channel = ch});
 }
 
@@ -97,7 +98,7 @@ void Audio::setVolume(float volume, Channel ch) {
     master_ = volume;
     backend_->setMasterVolume(volume);
   } else {
-    volumes_[ch] = volume;
+    if (ch <= kMaxChannels) volumes_[static_cast<std::size_t>(ch)] = volume;
     backend_->setVolume(ch, volume);
   }
   record(call);
@@ -110,8 +111,7 @@ void Audio::setChannelVolume(Channel ch, float volume) {
 
 float Audio::volume(Channel ch) const {
   if (ch == 0) return master_;
-  auto it = volumes_.find(ch);
-  return it == volumes_.end() ? 1.0f : it->second;
+  return ch > 0 && ch <= kMaxChannels ? volumes_[static_cast<std::size_t>(ch)] : 1.0f;
 }
 
 bool Audio::isPlaying(Channel ch) const { return ch > 0 && backend_->isPlaying(ch); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,8 @@ class Trace;
 
 /// A channel number handed out by play; 0 is never a channel (the game's "empty field").
 using Channel = int;
+/// Channels run from 1 to this in every backend.
+inline constexpr int kMaxChannels = 32;
 
 /// One request made to the audio service, as the sound log and the trace record it.
 struct AudioCall {
@@ -43,14 +46,27 @@ class AudioBackend {
   virtual bool isPlaying(Channel ch) const = 0;
   /// True while the channel holds a paused sound.
   virtual bool isPaused(Channel ch) const = 0;
+  /// Plays on that channel if the backend can choose it (a fresh mixer taking over).
+  virtual Channel playOn(Channel, int sound, int loops) { return play(sound, loops); }
+  /// Blocks until a device that opens in the background has opened or failed.
+  virtual void waitReady() {}
 };
 
 /// SDL_mixer: every sound is a chunk played on one of 32 channels (so two copies of a theme
 /// overlap); "stream" loads are chunks too. Returns null when no audio device opens.
 std::unique_ptr<AudioBackend> makeMixerBackend(std::function<void(const std::string&)> log);
 /// Plays nothing; hands out channels 1, 2, 3, ... (the lowest free one, so stopped channels are
-/// reused) and remembers their state. A sound played once never ends by itself.
+/// reused) and remembers their state. A sound played once never ends by itself, but with all
+/// kMaxChannels taken the oldest of them gives its channel to a new play.
 std::unique_ptr<AudioBackend> makeSilentBackend();
+/// Opens a device on a thread of its own, so the first frame never waits for it (nor for a
+/// device that fails, which can take a tenth of a second to give up): until `open` returns,
+/// calls behave as the silent backend and loads are queued to that thread. Then the device
+/// takes over (the sounds still looping carry on, on the same channels), or, when `open`
+/// gave null, `log` says "audio: no device, playing silently" and it stays silent.
+using LogFn = std::function<void(const std::string&)>;
+std::unique_ptr<AudioBackend> makeAsyncBackend(
+    std::function<std::unique_ptr<AudioBackend>(LogFn)> open, LogFn log);
 
 /// The game's audio service. Loads files by the game's names ("sounds/jump.ogg") from the
 /// asset folder (cached), forwards to the backend, and records every call in `log()` and in
@@ -89,6 +105,8 @@ class Audio {
   void clearLog() { log_.clear(); }
   /// Long windowed sessions turn the in-memory log off; the trace still records every call.
   void setKeepLog(bool keep) { keepLog_ = keep; }
+  /// Waits for a device opening in the background (see makeAsyncBackend).
+  void waitForDevice() { backend_->waitReady(); }
 
  private:
   int load(const std::string& file, bool stream);
@@ -102,7 +120,7 @@ class Audio {
   std::function<void(const std::string&)> logLine_;
   std::map<std::string, int, std::less<>> loaded_;
   std::map<int, std::string> names_;
-  std::map<Channel, float> volumes_;
+  std::array<float, kMaxChannels + 1> volumes_;
   std::vector<AudioCall> log_;
   float master_ = 1.0f;
   bool keepLog_ = true;

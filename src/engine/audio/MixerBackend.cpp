@@ -10,7 +10,7 @@ namespace eng {
 
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kChannels = kMaxChannels;
 
 /// SDL_mixer plays one music stream at a time, and two copies of a theme must overlap, so
 /// everything (themes included) is a chunk on a channel. Our channel N is mixer channel N - 1.
@@ -50,9 +50,12 @@ class MixerBackend final : public AudioBackend {
     return static_cast<int>(chunks_.size());
   }
 
-  Channel play(int sound, int loops) override {
+  Channel play(int sound, int loops) override { return playOn(0, sound, loops); }
+
+  Channel playOn(Channel on, int sound, int loops) override {
     if (sound <= 0 || sound > static_cast<int>(chunks_.size())) return 0;
-    const int ch = Mix_PlayChannel(-1, chunks_[static_cast<size_t>(sound - 1)], loops);
+    const int ch =
+        Mix_PlayChannel(valid(on) ? on - 1 : -1, chunks_[static_cast<size_t>(sound - 1)], loops);
     if (ch < 0) return 0;
     volumes_[static_cast<size_t>(ch)] = 1.0f;
     applyVolume(ch);

@@ -1,47 +1,30 @@
-#include <map>
-
 #include "engine/audio/Audio.h"
+#include "engine/audio/ChannelTable.h"
 
 namespace eng {
 
 namespace {
 
-/// Headless runs and machines without a sound device: remembers what would be playing.
+/// Headless runs and machines without a sound device: remembers what would be playing, in a
+/// table of as many channels as the mixer has.
 class SilentBackend final : public AudioBackend {
  public:
   int load(const std::filesystem::path&, bool) override { return nextSound_++; }
 
   Channel play(int sound, int loops) override {
     if (sound <= 0 || sound >= nextSound_) return 0;
-    Channel ch = 1;
-    while (channels_.count(ch) != 0) ++ch;  // lowest free channel, like a mixer would pick
-    channels_[ch] = State{loops, false};
-    return ch;
+    return channels_.play(sound, loops);
   }
-  void stop(Channel ch) override { channels_.erase(ch); }
-  void pause(Channel ch) override {
-    if (auto it = channels_.find(ch); it != channels_.end()) it->second.paused = true;
-  }
-  void resume(Channel ch) override {
-    if (auto it = channels_.find(ch); it != channels_.end()) it->second.paused = false;
-  }
+  void stop(Channel ch) override { channels_.stop(ch); }
+  void pause(Channel ch) override { channels_.pause(ch, true); }
+  void resume(Channel ch) override { channels_.pause(ch, false); }
   void setVolume(Channel, float) override {}
   void setMasterVolume(float) override {}
-  bool isPlaying(Channel ch) const override {
-    auto it = channels_.find(ch);
-    return it != channels_.end() && !it->second.paused;
-  }
-  bool isPaused(Channel ch) const override {
-    auto it = channels_.find(ch);
-    return it != channels_.end() && it->second.paused;
-  }
+  bool isPlaying(Channel ch) const override { return channels_.isPlaying(ch); }
+  bool isPaused(Channel ch) const override { return channels_.isPaused(ch); }
 
  private:
-  struct State {
-    int loops;
-    bool paused;
-  };
-  std::map<Channel, State> channels_;
+  ChannelTable channels_;
   int nextSound_ = 1;
 };
 
