@@ -94,12 +94,14 @@ void Engine::runFrame() {
   trace.setFrame(f);
   applyReplay(f);
   input.deliver();
-  clock.advanceFrame();
+  // A frozen (paused) scene: time stands, nothing of the scene moves or steps.
+  const bool frozen = scenes.frozen();
+  clock.advanceFrame(!frozen);
   timers.update();
   tweens.update();
   scenes.advanceFade(Clock::kFrameMs);
-  events.dispatchEnterFrame();
-  physics.frame(impl_->sink);
+  events.dispatchEnterFrame(!frozen);
+  if (!frozen) physics.frame(impl_->sink);
   scenes.applyPendingChange();
   renderStep(f);
 }
@@ -174,28 +176,29 @@ std::uint64_t Engine::headlessFrameLimit() const {
 void Engine::routeKey(const std::string& name, KeyPhase phase) {
   auto& swallowed = impl_->swallowedKeys;
   if (phase == KeyPhase::Up && swallowed.erase(name) > 0) return;
-  if (alert.isShown()) {
-    // A native dialog owns the keyboard: nothing reaches the game while it is up.
-    if (phase == KeyPhase::Down) {
-      swallowed.insert(name);
-      const int last = static_cast<int>(alert.buttons().size()) - 1;
-      if (name == "enter") alert.choose(0);
-      if (name == "back") alert.choose(last);
-    }
+  const bool dialog = alert.isShown();
+  if (!dialog && !leaderboard.screenShown()) {
+    input.queueKey(name, phase);
     return;
   }
-  if (name == "back" && leaderboard.screenShown()) {
-    if (phase == KeyPhase::Down) {
-      swallowed.insert(name);
+  // A dialog or the leaderboard screen owns the keys: nothing reaches the game meanwhile.
+  // The back key answers the dialog's last button or closes the screen; the rest navigate
+  // the focus among their buttons, which the press keys act on.
+  if (phase != KeyPhase::Down) return;
+  swallowed.insert(name);
+  const Binding* b = input.binding(name);
+  const std::string& key = b && !b->key.empty() ? b->key : name;
+  if (key == "back") {
+    if (dialog) {
+      alert.choose(static_cast<int>(alert.buttons().size()) - 1);
+    } else {
       leaderboard.closeScreen();
     }
     return;
   }
-  if (name == "enter") {
-    if (phase == KeyPhase::Down) input.pressFocus();
-    return;
-  }
-  input.queueKey(name, phase);
+  if (!b) return;
+  if (b->focusDx != 0 || b->focusDy != 0) input.moveFocus(b->focusDx, b->focusDy);
+  if (b->pressesFocus) input.pressFocus();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -87,7 +87,9 @@ class Engine {
 
   /// One frame in the house order: replay events due, input, clock (timers, then tweens, then
   /// the fade), enterFrame listeners, physics (step, contacts, sync), change of scene, render
-  /// (when a window exists or a screenshot is due). Frames count from 1.
+  /// (when a window exists or a screenshot is due). Frames count from 1. While the scene is
+  /// frozen (SceneManager::freeze) its time stands, its enterFrame listeners wait and physics
+  /// does not step.
   void runFrame();
   void runFrames(int n) {
     for (int i = 0; i < n; ++i) runFrame();
@@ -102,10 +104,11 @@ class Engine {
   /// The error of the replay named in the options ("" when none or when it loaded).
   const std::string& replayError() const;
 
-  /// Sends a key the way the keyboard does. While an alert is shown "enter" picks its first
-  /// button and "back" its last (the matching key-up is swallowed too); while the leaderboard
-  /// screen is shown "back" closes it; otherwise "enter" presses the focused object and any
-  /// other name is queued as a key event for the input step.
+  /// Sends a key by its input name (see Binding), from the keyboard, a gamepad or a replay
+  /// alike. While an alert or the leaderboard screen is shown it owns the keys: the back key
+  /// picks the alert's last button or closes the screen, bound focus keys move the focus among
+  /// their buttons and press keys press the focused one (the matching key-ups are swallowed
+  /// too); otherwise the key is queued for the input step.
   void routeKey(const std::string& name, KeyPhase phase);
   /// True while the key-up of `name` is owed to an alert or the leaderboard screen.
   bool keySwallowed(const std::string& name) const;

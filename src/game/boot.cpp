@@ -11,6 +11,7 @@
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
+#include "game/keyBindings.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -24,6 +25,11 @@ void boot(Game& game, const std::string& firstScene) {
   game._H = 320;
   game.ads.setEnabled(config::kBannersEnabled);
   game.ads.setTarget(config::kSocialPageUrl);
+
+  // Keyboard, gamepad and replay keys all go through the game's one table; the on-screen
+  // buttons step aside while keys are in use.
+  engine.input.setBindings(keyBindings());
+  engine.input.setHideControlsWhileKeys(true);
 
   // 4. Physics runs before Wall builds its bodies.
   engine.physics.start();

@@ -11,6 +11,7 @@
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
 #include "game/config.h"
+#include "game/keyBindings.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -40,10 +41,10 @@ void mainMenu::create(eng::Group& group, eng::Group&) {
   game_.sound->stopThemeMenu();
   game_.sound->playThemeMenu();
 
-  // The exit question; the key is not reported as handled.
-  Game& game = game_;
-  backListener_ = game_.engine.events.addKey([&game](const eng::KeyEvent& e) {
-    if (e.keyName == "back") game.controle->askExit();
+  // Back closes an open panel first; otherwise it asks the exit question. The key is not
+  // reported as handled.
+  backListener_ = game_.engine.events.addKey([this](const eng::KeyEvent& e) {
+    if (e.keyName == kBackKey && e.phase == eng::KeyPhase::Down) back();
     return false;
   });
 
@@ -129,12 +130,18 @@ void mainMenu::buildControls(eng::Group& group) {
     if (!began(e)) return true;
     press(trophyPress_, e);
     game_.scoreGoogle->init();
+    // The screen over everything takes this touch's end: the Trophy lets go now, so it is
+    // not found pressed when the screen closes.
+    if (game_.engine.leaderboard.screenShown())
+      release(eng::TouchEvent{.phase = eng::TouchPhase::Ended, .id = e.id});
     return true;
   });
   trophy.setTouchListener(leaderboard);
   addImage(group, kRanking).setTouchListener(leaderboard);
 
-  addImage(group, kCredits).setTouchListener(onEnded([this] {
+  eng::Image& credits = addImage(group, kCredits);
+  panels_[kCreditsPanel].opener = credits;
+  credits.setTouchListener(onEnded([this] {
     game_.sound->clickDefault();
     slideIn(kCreditsPanel);
   }));
@@ -146,10 +153,15 @@ void mainMenu::buildControls(eng::Group& group) {
     game_.sound->clickDefault();
     game_.engine.platform.openURL(config::kVideoUrl);
   }));
-  addImage(group, kRating).setTouchListener(onEnded([this] {
+  eng::Image& rating = addImage(group, kRating);
+  panels_[kRatingPanel].opener = rating;
+  rating.setTouchListener(onEnded([this] {
     game_.sound->clickDefault();
     slideIn(kRatingPanel);
   }));
+
+  // Keys start on Play.
+  game_.engine.input.setFocus(&play);
 
   // Every entry starts with the music on, whatever was chosen on an earlier visit.
   eng::Image& soundOn = addImage(group, kSoundOn);
@@ -246,6 +258,10 @@ void mainMenu::slideOut(PanelKind kind) {
   if (!panel.board) return;
   panel.state = PanelState::SlidingOut;
   showContents(panel, false);
+  // The focus goes back to the control that opened the panel.
+  eng::Input& input = game_.engine.input;
+  if (input.focused() == panel.close.get() || input.focused() == panel.picture.get())
+    input.setFocus(panel.opener.get());
   slide(kind, kPanelOutY, [](Panel& p) { p.state = PanelState::Out; });
 }
 
@@ -261,6 +277,18 @@ void mainMenu::slide(PanelKind kind, float y, std::function<void(Panel&)> arrive
     if (p.move == move) arrived(p);  // else overtaken by a later slide
   };
   game_.tm->add(*panel.board.get(), std::move(params));
+}
+
+void mainMenu::back() {
+  for (PanelKind kind : {kCreditsPanel, kRatingPanel}) {
+    const PanelState state = panels_[kind].state;
+    if (state == PanelState::In || state == PanelState::SlidingIn) {
+      game_.sound->clickDefault();
+      slideOut(kind);
+      return;
+    }
+  }
+  game_.controle->askExit();
 }
 
 void mainMenu::clean() {

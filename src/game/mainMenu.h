@@ -45,6 +45,7 @@ class mainMenu : public eng::Scene {
     eng::Ref<eng::Text> text;
     eng::Ref<eng::Image> picture;
     eng::Ref<eng::Image> close;
+    eng::Ref<eng::Image> opener;  ///< the menu control that slides it in
     PanelState state = PanelState::Out;
     int move = 0;  ///< counts slides, so that a slide overtaken by another one ends quietly
   };
@@ -72,6 +73,8 @@ class mainMenu : public eng::Scene {
   void slide(PanelKind kind, float y, std::function<void(Panel&)> arrived);
   void showContents(Panel& panel, bool shown);
   void setMusic(bool on);
+  /// The back key: closes an open panel, else asks whether to quit.
+  void back();
 
   /// A pressed image shows from the start of a touch on its button to the end of that touch,
   /// wherever the finger is lifted. The two swap: the normal image gives way meanwhile.

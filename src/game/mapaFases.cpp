@@ -8,6 +8,7 @@
 #include "game/classes/Score2.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
+#include "game/keyBindings.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -43,6 +44,7 @@ void mapaFases::create(eng::Group& group, eng::Group&) {
   game_.timerStash->cancelAll();
 
   build(group);
+  backListener_ = onBackKey(game_.engine.events, [this] { back(); });
 }
 
 void mapaFases::build(eng::Group& group) {
@@ -56,6 +58,7 @@ void mapaFases::build(eng::Group& group) {
                                  ? grid[static_cast<size_t>(world_.gridRow - 1)]
                                  : nlohmann::json::array();
   const int count = row.is_array() ? std::min<int>(static_cast<int>(row.size()), kButtons) : 0;
+  eng::DisplayObject* firstOpen = nullptr;
   for (int i = 1; i <= count; ++i) {
     const bool unlocked = isUnlocked(row[static_cast<size_t>(i - 1)]);
     const std::string scene = world_.levelPrefix + std::to_string(i);
@@ -79,10 +82,13 @@ void mapaFases::build(eng::Group& group) {
         return true;
       });
     }
+    if (!firstOpen) firstOpen = &button;
   }
 
-  addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
+  eng::DisplayObject& backArrow = addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
   addArrow(group, "img/avancar.png", kForwardX, &mapaFases::forward);
+  // Keys start on the first level that can be played (on world 2, the back arrow).
+  game_.engine.input.setFocus(firstOpen ? firstOpen : &backArrow);
 
   // The title goes last so that it is drawn above everything; its shadow one point behind.
   eng::Text& shadow = display.newText(group, world_.title, 0, kTitleTop, kTitleSize);
@@ -93,7 +99,8 @@ void mapaFases::build(eng::Group& group) {
   title.setX(game_._W / 2);
 }
 
-void mapaFases::addArrow(eng::Group& group, const char* image, float x, void (mapaFases::*act)()) {
+eng::DisplayObject& mapaFases::addArrow(eng::Group& group, const char* image, float x,
+                                        void (mapaFases::*act)()) {
   eng::Image& arrow = game_.engine.display.newImage(group, image, kArrowW, kArrowH);
   arrow.setScale(kArrowScale, kArrowScale);
   arrow.setPosition(x, kArrowY);
@@ -101,6 +108,7 @@ void mapaFases::addArrow(eng::Group& group, const char* image, float x, void (ma
     if (e.phase == eng::TouchPhase::Ended) (this->*act)();
     return true;
   });
+  return arrow;
 }
 
 void mapaFases::openLevel(const std::string& scene) {
@@ -131,7 +139,11 @@ void mapaFases::forward() {
   if (world_.forwardScene) game_.gotoScene(world_.forwardScene);
 }
 
-void mapaFases::clean() { game_.log("cleaned main menu"); }
+void mapaFases::clean() {
+  game_.engine.events.remove(backListener_);
+  backListener_ = 0;
+  game_.log("cleaned main menu");
+}
 
 std::unique_ptr<eng::Scene> makeMapaFases(Game& game) {
   return std::make_unique<mapaFases>(game, kWorld1Map);

@@ -74,7 +74,8 @@ class mapaFases : public eng::Scene {
 
  private:
   void build(eng::Group& group);
-  void addArrow(eng::Group& group, const char* image, float x, void (mapaFases::*act)());
+  eng::DisplayObject& addArrow(eng::Group& group, const char* image, float x,
+                               void (mapaFases::*act)());
   void openLevel(const std::string& scene);
   void notReady(int i);
   void back();
@@ -83,6 +84,7 @@ class mapaFases : public eng::Scene {
   Game& game_;
   const MapaWorld& world_;
   std::shared_ptr<SceneRecord> received_;
+  eng::ListenerId backListener_ = 0;  ///< the back key does what the back arrow does
 };
 
 }  // namespace lumidor

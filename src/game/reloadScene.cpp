@@ -10,6 +10,7 @@
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
+#include "game/keyBindings.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -130,17 +131,25 @@ void reloadScene::showResult(eng::Group& group) {
   if (record_->cancelTransitionManager) record_->cancelTransitionManager->cancelAll();
 
   // 7.
-  onEnded(menu, [&game] {
+  auto toMenu = [&game] {
     auto fresh = std::make_shared<SceneRecord>();
     fresh->actualPhase = "mundo01.fase1";
     game.gotoScene("mainMenu", fresh);
-  });
+  };
+  onEnded(menu, toMenu);
   onEnded(retry, [&game, record] {
     if (record->actualPhase) game.gotoScene(*record->actualPhase);
   });
+  // Keys start on Next, or on Retry after a defeat; the back key is the menu button.
+  game_.engine.input.setFocus(blocked ? &retry : &next);
+  backListener_ = onBackKey(game_.engine.events, toMenu);
 }
 
-void reloadScene::clean() { game_.log("saí do reloadScene"); }
+void reloadScene::clean() {
+  game_.engine.events.remove(backListener_);
+  backListener_ = 0;
+  game_.log("saí do reloadScene");
+}
 
 std::unique_ptr<eng::Scene> makeReloadScene(Game& game) {
   return std::make_unique<reloadScene>(game);

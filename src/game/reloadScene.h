@@ -35,6 +35,7 @@ class reloadScene : public eng::Scene {
   void showResult(eng::Group& group);
   Game& game_;
   std::shared_ptr<SceneRecord> record_;
+  eng::ListenerId backListener_ = 0;
 };
 
 }  // namespace lumidor

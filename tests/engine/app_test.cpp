@@ -240,9 +240,13 @@ TEST(EngineTest, WindowedRunMapsKeyboardAndMouseToControlsKeysAndTouches) {
     key(SDL_SCANCODE_D, false);  // the last key on the control lets go
 
     EXPECT_EQ(e.run(), 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"right began", "key back down", "key back up",
-                                              "touch began 240 160 1", "touch moved 250 165 1",
-                                              "touch ended 250 165 1", "right ended"}));
+    // Keys go through the bindings as a replay's do: the listeners hear each key by its bound
+    // name, and the control is held from the first key's down to the last key's up.
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"key right down", "right began", "key right down",
+                                        "key right up", "key back down", "key back up",
+                                        "touch began 240 160 1", "touch moved 250 165 1",
+                                        "touch ended 250 165 1", "key right up", "right ended"}));
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -8,6 +8,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/Stage.h"
+#include "support/TestBindings.h"
 
 namespace eng {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 class InputTest : public ::testing::Test {
  protected:
   InputTest() {
+    input.setBindings(test::testBindings());
     events.addTouch([this](const TouchEvent& e) {
       log.push_back(std::string("global:") + toString(e.phase));
       return false;

@@ -196,19 +196,28 @@ TEST_F(AlertTest, ASecondShowWhileShownIsIgnored) {
 }
 
 TEST_F(AlertTest, KeysGoToTheAlertAndNeverReachTheGame) {
+  // The dialog opens on its safe answer: Enter and Space act on the focused button, the arrows
+  // move the focus first, Escape picks the last button.
   struct Case {
-    const char* key;
+    std::vector<const char*> keys;
     int expected;
   };
-  for (const Case c : {Case{"enter", 0}, Case{"back", 1}}) {
+  for (const Case& c : {Case{{"enter"}, 1}, Case{{"space"}, 1}, Case{{"back"}, 1},
+                        Case{{"escape"}, 1}, Case{{"left", "enter"}, 0},
+                        Case{{"left", "right", "enter"}, 1}, Case{{"left", "escape"}, 1}}) {
+    SCOPED_TRACE(c.keys.back());
     choices.clear();
     keys.clear();
     ASSERT_TRUE(showQuit());
-    e.routeKey(c.key, KeyPhase::Down);
-    e.routeKey(c.key, KeyPhase::Up);  // the key-up of the key that chose is swallowed too
     e.runFrame();
-    EXPECT_EQ(choices, std::vector<int>{c.expected}) << c.key;
-    EXPECT_TRUE(keys.empty()) << c.key;
+    for (const char* key : c.keys) {
+      e.routeKey(key, KeyPhase::Down);
+      e.routeKey(key, KeyPhase::Up);  // the key-up of the key that chose is swallowed too
+      e.runFrame();
+    }
+    e.runFrame();
+    EXPECT_EQ(choices, std::vector<int>{c.expected});
+    EXPECT_TRUE(keys.empty());
     EXPECT_FALSE(e.alert.isShown());
   }
   // With no alert, "back" reaches the game's key listeners.
@@ -217,10 +226,18 @@ TEST_F(AlertTest, KeysGoToTheAlertAndNeverReachTheGame) {
   EXPECT_EQ(keys, std::vector<std::string>{"back"});
 }
 
-TEST_F(AlertTest, FocusMovesOnlyBetweenItsButtons) {
+TEST_F(AlertTest, FocusOpensOnTheLastButtonAndMovesOnlyBetweenItsButtons) {
+  Rect& before = e.display.newRect(e.stage.sceneGroup(), 10, 10, 40, 40);
+  before.setTouchListener([](const TouchEvent&) { return true; });
+  e.input.setFocus(&before);
   ASSERT_TRUE(showQuit());
   const auto buttons = e.alert.buttonObjects();
-  e.input.moveFocus(1, 0);
+  e.runFrame();
+  EXPECT_EQ(e.input.focused(), buttons[1]);
+  e.input.moveFocus(1, 0);  // nothing further right
+  e.runFrame();
+  EXPECT_EQ(e.input.focused(), buttons[1]);
+  e.input.moveFocus(-1, 0);
   e.runFrame();
   EXPECT_EQ(e.input.focused(), buttons[0]);
   e.input.moveFocus(1, 0);
@@ -230,6 +247,8 @@ TEST_F(AlertTest, FocusMovesOnlyBetweenItsButtons) {
   e.runFrame();
   e.runFrame();
   EXPECT_EQ(choices, std::vector<int>{1});
+  // Closed: the focus is back where it was.
+  EXPECT_EQ(e.input.focused(), &before);
 }
 
 // ---- Banner

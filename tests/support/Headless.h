@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestBindings.h"
 #include "engine/App.h"
 
 namespace eng {
@@ -30,13 +31,16 @@ namespace eng::test {
 /// order (and so torn down engine first). Build a lumidor::Game on `engine` in the test when the
 /// game is needed.
 struct HeadlessEngine {
-  HeadlessEngine() : engine(std::make_unique<eng::Engine>(headlessOptions(dir.path()))) {}
+  HeadlessEngine() : engine(std::make_unique<eng::Engine>(headlessOptions(dir.path()))) {
+    engine->input.setBindings(testBindings());
+  }
   /// `tweak` adjusts the options (a replay, a trace file...) before the engine is built.
   template <class Tweak>
   explicit HeadlessEngine(Tweak tweak) {
     EngineOptions o = headlessOptions(dir.path());
     tweak(o);
     engine = std::make_unique<eng::Engine>(std::move(o));
+    engine->input.setBindings(testBindings());
   }
   TempDir dir;
   std::unique_ptr<eng::Engine> engine;

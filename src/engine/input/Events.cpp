@@ -92,9 +92,9 @@ bool Events::dispatch(Kind kind, Call&& call) {
   return handled;
 }
 
-void Events::dispatchEnterFrame() {
-  dispatch(Kind::Frame, [](Listener& l) {
-    l.frame();
+void Events::dispatchEnterFrame(bool sceneListeners) {
+  dispatch(Kind::Frame, [sceneListeners](Listener& l) {
+    if (sceneListeners || l.epoch == 0) l.frame();
     return false;
   });
 }

@@ -56,7 +56,8 @@ class Events {
   /// Live listeners (of every kind).
   std::size_t count() const;
 
-  void dispatchEnterFrame();
+  /// `sceneListeners` false (a frozen scene): only the run's own listeners (epoch 0) are called.
+  void dispatchEnterFrame(bool sceneListeners = true);
   /// Returns true when a listener handled it.
   bool dispatchTouch(const TouchEvent& e);
   bool dispatchKey(const KeyEvent& e);

@@ -52,14 +52,54 @@ void Input::bindControl(const std::string& name, DisplayObject& obj) {
   Control* c = findControl(name);
   if (!c) {
     controls_.push_back(Control{name, Ref<DisplayObject>(obj)});
-    return;
+  } else {
+    c->object = Ref<DisplayObject>(obj);
   }
-  c->object = Ref<DisplayObject>(obj);
+  updateHidden();
 }
 
 void Input::unbindAll() {
   controls_.clear();
+  held_.clear();
   focus_.reset();
+  focusBeforeModal_.reset();
+  updateHidden();
+}
+
+void Input::setBindings(Bindings bindings) { bindings_ = std::move(bindings); }
+
+const Binding* Input::binding(const std::string& input) const {
+  for (const Binding& b : bindings_) {
+    if (b.input == input) return &b;
+  }
+  return nullptr;
+}
+
+void Input::setFocus(DisplayObject* obj) {
+  if (obj) {
+    focus_ = Ref<DisplayObject>(*obj);
+  } else {
+    focus_.reset();
+  }
+}
+
+void Input::setHideControlsWhileKeys(bool on) {
+  hideControls_ = on;
+  updateHidden();
+}
+
+void Input::setKeysInUse(bool on) {
+  if (keysInUse_ == on) return;
+  keysInUse_ = on;
+  updateHidden();
+}
+
+void Input::updateHidden() {
+  hidden_.clear();
+  if (!hideControls_ || !keysInUse_) return;
+  for (const Control& c : controls_) {
+    if (const DisplayObject* obj = c.object.get()) hidden_.push_back(obj);
+  }
 }
 
 bool Input::hasControl(const std::string& name) const {
@@ -106,6 +146,7 @@ void Input::pressFocus() { queue_.push_back(InputEvent{InputEvent::Type::FocusPr
 
 void Input::deliver() {
   if (!delivering_.empty()) return;  // called from a listener: the outer call goes on
+  syncModalFocus();
   delivering_.swap(queue_);
   for (std::size_t i = 0; i < delivering_.size(); ++i) {
     const InputEvent& e = delivering_[i];
@@ -114,7 +155,7 @@ void Input::deliver() {
         deliverTouch(e.phase, e.x, e.y, e.id);
         break;
       case InputEvent::Type::Key:
-        deliverKey(KeyEvent{e.name, e.keyPhase});
+        deliverKey(e.name, e.keyPhase);
         break;
       case InputEvent::Type::PressControl:
         deliverControl(e.name, true);
@@ -129,8 +170,27 @@ void Input::deliver() {
         deliverFocusPress();
         break;
     }
+    syncModalFocus();  // an alert a listener opened takes the focus for the next key
   }
   delivering_.clear();
+}
+
+void Input::syncModalFocus() {
+  DisplayObject* modal = stage_.modal.get();
+  if (modal == seenModal_.get() && (modal != nullptr) == inModal_) return;
+  if (!inModal_ && modal) focusBeforeModal_ = focus_;
+  if (modal) {
+    seenModal_ = Ref<DisplayObject>(*modal);
+    DisplayObject* first = stage_.modalFocus.get();
+    bool inside = false;
+    for (const DisplayObject* p = first; p && !inside; p = p->parent()) inside = p == modal;
+    setFocus(inside ? first : nullptr);
+  } else {
+    seenModal_.reset();
+    focus_ = focusBeforeModal_;
+    focusBeforeModal_.reset();
+  }
+  inModal_ = modal != nullptr;
 }
 
 int Input::nextSyntheticId() {
@@ -160,6 +220,7 @@ bool Input::offer(DisplayObject& layer, const TouchEvent& e, bool sceneLayer) {
 }
 
 void Input::deliverTouch(TouchPhase phase, float x, float y, int id) {
+  if (phase == TouchPhase::Began && id < kSyntheticIdBase) setKeysInUse(false);
   auto start = std::find_if(touchStarts_.begin(), touchStarts_.end(),
                             [id](const TouchStart& s) { return s.id == id; });
   if (phase == TouchPhase::Began) {
@@ -195,30 +256,61 @@ void Input::deliverTouch(TouchPhase phase, float x, float y, int id) {
   events_.dispatchTouch(e);
 }
 
-void Input::deliverKey(const KeyEvent& e) {
-  if (events_.dispatchKey(e)) return;
-  const bool down = e.phase == KeyPhase::Down;
-  auto controlOr = [&](const char* control, auto&& otherwise) {
-    if (hasControl(control)) {
-      deliverControl(control, down);
-    } else if (down) {
-      otherwise();
+void Input::deliverKey(const std::string& input, KeyPhase phase) {
+  const Binding* b = binding(input);
+  const KeyEvent e{b && !b->key.empty() ? b->key : input, phase};
+  const bool down = phase == KeyPhase::Down;
+  if (down) setKeysInUse(true);
+  const bool handled = events_.dispatchKey(e);
+  if (!down) {
+    releaseKey(input);
+  } else if (!handled && b) {
+    if (!b->control.empty() && hasControl(b->control) && !stage_.modal.get()) {
+      holdKey(input, *b);
+    } else {
+      if (b->focusDx != 0 || b->focusDy != 0) deliverFocusMove(b->focusDx, b->focusDy);
+      if (b->pressesFocus) deliverFocusPress();
     }
-  };
-  if (e.keyName == "left") {
-    controlOr("left", [&] { deliverFocusMove(-1, 0); });
-  } else if (e.keyName == "right") {
-    controlOr("right", [&] { deliverFocusMove(1, 0); });
-  } else if (e.keyName == "up") {
-    controlOr("jump", [&] { deliverFocusMove(0, -1); });
-  } else if (e.keyName == "space") {
-    controlOr("jump", [&] { deliverFocusPress(); });
-  } else if (e.keyName == "down") {
-    if (down) deliverFocusMove(0, 1);
-  } else if (e.keyName == "enter") {
-    if (down) deliverFocusPress();
   }
-  if (unhandledKey) unhandledKey(e);
+  if (!handled && unhandledKey) unhandledKey(e);
+}
+
+const Input::HeldKey* Input::activeOf(int group) const {
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+    if (it->group == group) return &*it;
+  }
+  return nullptr;
+}
+
+void Input::holdKey(const std::string& input, const Binding& b) {
+  for (const HeldKey& h : held_) {
+    if (h.input == input) return;  // already down
+  }
+  if (b.group != 0) {
+    // The last pressed wins: the group's current control lets go while this one holds.
+    if (const HeldKey* active = activeOf(b.group); active && active->control != b.control) {
+      deliverControl(active->control, false);
+    }
+  }
+  held_.push_back(HeldKey{input, b.control, b.group});
+  deliverControl(b.control, true);
+}
+
+void Input::releaseKey(const std::string& input) {
+  auto it =
+      std::find_if(held_.begin(), held_.end(), [&](const HeldKey& h) { return h.input == input; });
+  if (it == held_.end()) return;
+  const HeldKey gone = *it;
+  const bool wasActive = gone.group == 0 || activeOf(gone.group) == &*it;
+  held_.erase(it);
+  const bool stillHeld = std::any_of(held_.begin(), held_.end(),
+                                     [&](const HeldKey& h) { return h.control == gone.control; });
+  if (!wasActive || stillHeld) return;
+  deliverControl(gone.control, false);
+  // Back to the direction still held, if any.
+  if (gone.group != 0) {
+    if (const HeldKey* next = activeOf(gone.group)) deliverControl(next->control, true);
+  }
 }
 
 void Input::deliverControl(const std::string& name, bool press) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Events.h"
 
 namespace eng {
@@ -40,21 +41,22 @@ struct InputEvent {
 /// the normal delivery, so a covered control behaves as it would under a finger. Pressing a
 /// pressed control or releasing a released one does nothing.
 ///
-/// Keys queued by name (replays; the window maps its own arrows and gamepad to controls and
-/// focus moves before they get here) go to the global key listeners first. A key nobody
-/// handled then gets its default:
-///   "left", "right": press/release the control of that name if bound, else (down) move the
-///                    focus that way;
-///   "up", "space":   press/release "jump" if bound, else (down) "up" moves the focus up and
-///                    "space" presses the focused object;
-///   "down":          (down) move the focus down;
-///   "enter":         (down) press the focused object;
-/// and finally `unhandledKey`, if set (the platform's own action, such as quitting on "back").
+/// Keys: every key, from the keyboard, a gamepad or a replay, is queued by its input name and
+/// delivered through the binding table the game supplies (see Binding): first to the global
+/// key listeners under the binding's key name, then, when none handled it, to the bound
+/// control or the focus; finally `unhandledKey`, if set (the platform's own action). A key-up
+/// always releases the control its key-down took, whoever handles it.
 ///
 /// Focus navigation: the focus moves between the visible objects with a touch listener in the
 /// system layer, overlay and scene group (only the modal subtree while one is set). A move
 /// goes to the nearest object whose content-bounds centre lies in that direction; the first
 /// move picks the top-left-most. Pressing the focus taps it (began then ended at its centre).
+/// When a modal layer opens, the focus goes to `Stage::modalFocus` (or nowhere) and comes back
+/// to where it was when the last modal layer closes.
+///
+/// Keys in use: from a key-down until the next real touch (mouse or finger) began, the bound
+/// controls are "hidden" (hiddenControls(): the renderer skips them; they still take touches)
+/// when setHideControlsWhileKeys is on, and the focus ring shows.
 class Input {
  public:
   Input(Stage& stage, Events& events);
@@ -67,6 +69,11 @@ class Input {
   void unbindAll();
   /// Bound and its object alive.
   bool hasControl(const std::string& name) const;
+
+  /// The table every key goes through (replaces the previous one).
+  void setBindings(Bindings bindings);
+  /// The binding of an input name, or null.
+  const Binding* binding(const std::string& input) const;
 
   void queueTouch(TouchPhase phase, float x, float y, int id);
   void queueKey(const std::string& name, KeyPhase phase);
@@ -81,6 +88,14 @@ class Input {
 
   /// The object the focus is on, or null (the renderer draws the highlight).
   DisplayObject* focused() const { return focus_.get(); }
+  /// Puts the focus on `obj` at once (null: nowhere). A scene calls it for its main button.
+  void setFocus(DisplayObject* obj);
+
+  /// Keys or a gamepad were used last (no real touch since).
+  bool keysInUse() const { return keysInUse_; }
+  void setHideControlsWhileKeys(bool on);
+  /// The bound controls' objects while they are hidden (empty otherwise).
+  const std::vector<const DisplayObject*>& hiddenControls() const { return hidden_; }
 
   /// Called for a key that no listener handled, after its default action.
   std::function<void(const KeyEvent&)> unhandledKey;
@@ -100,9 +115,22 @@ class Input {
     int id;
     float x, y;
   };
+  /// An input that holds a control, in the order pressed.
+  struct HeldKey {
+    std::string input;
+    std::string control;
+    int group;
+  };
 
   void deliverTouch(TouchPhase phase, float x, float y, int id);
-  void deliverKey(const KeyEvent& e);
+  void deliverKey(const std::string& input, KeyPhase phase);
+  void holdKey(const std::string& input, const Binding& b);
+  void releaseKey(const std::string& input);
+  /// The newest held key of a group, or null.
+  const HeldKey* activeOf(int group) const;
+  void syncModalFocus();
+  void setKeysInUse(bool on);
+  void updateHidden();
   void deliverControl(const std::string& name, bool press);
   void deliverFocusMove(int dx, int dy);
   void deliverFocusPress();
@@ -124,6 +152,14 @@ class Input {
   std::vector<Ref<DisplayObject>> chain_;  // scratch, reused
   Ref<DisplayObject> focus_;
   int nextSyntheticId_ = kSyntheticIdBase;
+  Bindings bindings_;
+  std::vector<HeldKey> held_;
+  Ref<DisplayObject> seenModal_;
+  bool inModal_ = false;
+  Ref<DisplayObject> focusBeforeModal_;
+  bool keysInUse_ = false;
+  bool hideControls_ = false;
+  std::vector<const DisplayObject*> hidden_;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/input/SdlInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/App.h"
@@ -13,10 +14,50 @@ constexpr int kWindowW = 960;
 constexpr int kWindowH = 640;
 constexpr float kStickDeadzone = 0.35f * 32767.0f;
 
-// Input sources that can hold a named control down, so two keys on one control (Left and A)
-// release it only when both are up.
-constexpr int kPadButtonSource = 1000;
-constexpr int kPadAxisSource = 2000;
+// Keys by the names the bindings use; the rest by SDL's own name in lower case.
+std::string keyName(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return "enter";
+    case SDL_SCANCODE_AC_BACK:
+      return "back";
+    default:
+      break;
+  }
+  std::string name = SDL_GetScancodeName(sc);
+  for (char& c : name) {
+    c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+const char* padButtonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "pad_a";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "pad_b";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "pad_x";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "pad_y";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "pad_back";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "pad_start";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "pad_left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "pad_right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "pad_up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "pad_down";
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -34,60 +75,17 @@ void SdlInput::open(Engine& engine) {
   }
 }
 
-namespace {
-
-struct Held {
-  std::map<int, std::string>& held;
-  Input& input;
-  void press(int source, const std::string& control) {
-    if (held.count(source)) return;
-    const bool already =
-        std::any_of(held.begin(), held.end(), [&](const auto& h) { return h.second == control; });
-    held.emplace(source, control);
-    if (!already) input.pressControl(control);
+void SdlInput::key(Engine& engine, const std::string& name, bool down) {
+  if (down) {
+    if (!down_.insert(name).second) return;  // auto-repeat, or a second device on one name
+  } else if (down_.erase(name) == 0) {
+    return;
   }
-  void release(int source) {
-    auto it = held.find(source);
-    if (it == held.end()) return;
-    const std::string control = it->second;
-    held.erase(it);
-    const bool still =
-        std::any_of(held.begin(), held.end(), [&](const auto& h) { return h.second == control; });
-    if (!still) input.releaseControl(control);
-  }
-  void releaseFrom(int firstSource, int lastSource) {
-    for (auto it = held.lower_bound(firstSource); it != held.end() && it->first <= lastSource;) {
-      const int source = it->first;
-      ++it;
-      release(source);
-    }
-  }
-};
-
-}  // namespace
+  engine.routeKey(name, down ? KeyPhase::Down : KeyPhase::Up);
+}
 
 void SdlInput::pump(Engine& engine, Renderer& renderer) {
   Input& input = engine.input;
-  Held held{held_, input};
-  const bool focusNav = !input.hasControl("left") && !input.hasControl("right");
-
-  // A direction or action from any device: the named control when the scene bound it (or the
-  // source already holds it), else focus navigation.
-  auto act = [&](int source, const char* control, bool down, bool repeat, int dx, int dy,
-                 bool pressesFocus) {
-    if (input.hasControl(control) || held_.count(source)) {
-      if (repeat) return;
-      if (down) {
-        held.press(source, control);
-      } else {
-        held.release(source);
-      }
-      return;
-    }
-    if (!down) return;
-    if ((dx != 0 || dy != 0) && focusNav) input.moveFocus(dx, dy);
-    if (pressesFocus && !repeat) input.pressFocus();
-  };
   auto toContent = [&renderer](float px, float py) { return renderer.toContent(px, py); };
 
   SDL_Event e;
@@ -99,7 +97,9 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Nothing stays held while the player is elsewhere.
-          while (!held_.empty()) held.release(held_.begin()->first);
+          while (!down_.empty()) key(engine, *down_.begin(), false);
+          engine.routeKey("focus_lost", KeyPhase::Down);
+          engine.routeKey("focus_lost", KeyPhase::Up);
           if (mouseDown_) {
             input.queueTouch(TouchPhase::Cancelled, mouseAt_.x, mouseAt_.y, 1);
             mouseDown_ = false;
@@ -166,7 +166,6 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         const bool down = e.type == SDL_KEYDOWN;
         const bool repeat = e.key.repeat != 0;
         const SDL_Scancode sc = e.key.keysym.scancode;
-        const int source = static_cast<int>(sc);
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (sc == SDL_SCANCODE_F11 ||
             ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt)) {
@@ -177,43 +176,7 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
           if (down && !repeat) engine.setDebugBodies(!engine.debugBodies());
           break;
         }
-        switch (sc) {
-          case SDL_SCANCODE_ESCAPE:
-          case SDL_SCANCODE_BACKSPACE:
-          case SDL_SCANCODE_AC_BACK:
-            if (!repeat) engine.routeKey("back", down ? KeyPhase::Down : KeyPhase::Up);
-            break;
-          case SDL_SCANCODE_RETURN:
-          case SDL_SCANCODE_KP_ENTER:
-            if (!repeat) engine.routeKey("enter", down ? KeyPhase::Down : KeyPhase::Up);
-            break;
-          case SDL_SCANCODE_LEFT:
-            act(source, "left", down, repeat, -1, 0, false);
-            break;
-          case SDL_SCANCODE_A:
-            act(source, "left", down, repeat, 0, 0, false);
-            break;
-          case SDL_SCANCODE_RIGHT:
-            act(source, "right", down, repeat, 1, 0, false);
-            break;
-          case SDL_SCANCODE_D:
-            act(source, "right", down, repeat, 0, 0, false);
-            break;
-          case SDL_SCANCODE_UP:
-            act(source, "jump", down, repeat, 0, -1, false);
-            break;
-          case SDL_SCANCODE_W:
-            act(source, "jump", down, repeat, 0, 0, false);
-            break;
-          case SDL_SCANCODE_SPACE:
-            act(source, "jump", down, repeat, 0, 0, true);
-            break;
-          case SDL_SCANCODE_DOWN:
-            if (down && focusNav) input.moveFocus(0, 1);
-            break;
-          default:
-            break;
-        }
+        if (!repeat) key(engine, keyName(sc), down);
         break;
       }
 
@@ -229,44 +192,21 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
           SDL_GameControllerClose(*it);
           pads_.erase(it);
         }
-        held.releaseFrom(kPadButtonSource, kPadAxisSource + 100);
+        // Whatever that pad held lets go (a second pad's keys too: they share the names).
+        for (const char* name :
+             {"pad_a", "pad_b", "pad_x", "pad_y", "pad_back", "pad_start", "pad_left", "pad_right",
+              "pad_up", "pad_down", "stick_left", "stick_right", "stick_up", "stick_down"}) {
+          key(engine, name, false);
+        }
         stickX_ = stickY_ = 0;
         break;
       }
       case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        const int source = kPadButtonSource + e.cbutton.button;
-        switch (e.cbutton.button) {
-          case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            act(source, "left", down, false, -1, 0, false);
-            break;
-          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            act(source, "right", down, false, 1, 0, false);
-            break;
-          case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            if (down && focusNav) input.moveFocus(0, -1);
-            break;
-          case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            if (down && focusNav) input.moveFocus(0, 1);
-            break;
-          case SDL_CONTROLLER_BUTTON_A:
-            if (engine.alert.isShown() || engine.keySwallowed("enter")) {
-              engine.routeKey("enter", down ? KeyPhase::Down : KeyPhase::Up);
-            } else {
-              act(source, "jump", down, false, 0, 0, true);
-            }
-            break;
-          case SDL_CONTROLLER_BUTTON_B:
-          case SDL_CONTROLLER_BUTTON_START:
-          case SDL_CONTROLLER_BUTTON_BACK:
-            engine.routeKey("back", down ? KeyPhase::Down : KeyPhase::Up);
-            break;
-          default:
-            break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (const char* name = padButtonName(e.cbutton.button)) {
+          key(engine, name, e.type == SDL_CONTROLLERBUTTONDOWN);
         }
         break;
-      }
       case SDL_CONTROLLERAXISMOTION: {
         const bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
         if (!horizontal && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
@@ -274,19 +214,11 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         const int dir = v <= -kStickDeadzone ? -1 : (v >= kStickDeadzone ? 1 : 0);
         int& state = horizontal ? stickX_ : stickY_;
         if (dir == state) break;
-        if (horizontal) {
-          // Leaving a direction releases it; entering one presses it (or moves the focus once).
-          if (state != 0) {
-            act(kPadAxisSource + (state < 0 ? 0 : 1), state < 0 ? "left" : "right", false, false, 0,
-                0, false);
-          }
-          if (dir != 0) {
-            act(kPadAxisSource + (dir < 0 ? 0 : 1), dir < 0 ? "left" : "right", true, false, dir, 0,
-                false);
-          }
-        } else if (dir != 0 && focusNav) {
-          input.moveFocus(0, dir);
-        }
+        // Leaving a direction lets its key go; entering one presses it.
+        const char* negative = horizontal ? "stick_left" : "stick_up";
+        const char* positive = horizontal ? "stick_right" : "stick_down";
+        if (state != 0) key(engine, state < 0 ? negative : positive, false);
+        if (dir != 0) key(engine, dir < 0 ? negative : positive, true);
         state = dir;
         break;
       }

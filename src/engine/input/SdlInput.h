@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@ class Engine;
 class Renderer;
 
 /// Turns a window's SDL events (keyboard, mouse, fingers, gamepads, focus, quit) into the
-/// engine's input. Windowed runs only; headless runs never poll SDL.
+/// engine's input: keys and gamepad buttons become key input names (Binding) sent through
+/// Engine::routeKey, exactly as a replay's keys are; the mouse and fingers become touches.
+/// Losing the window's focus lets every held key go and sends the input "focus_lost".
+/// Windowed runs only; headless runs never poll SDL.
 class SdlInput {
  public:
   SdlInput() = default;
@@ -32,8 +36,11 @@ class SdlInput {
     int id;
     Vec2 at;  // where it last was, so a cancel lands there
   };
-  // Held named controls by source (scancode, pad button, stick direction).
-  std::map<int, std::string> held_;
+  /// Sends a key by its input name once per press: auto-repeat and a second device on the
+  /// same name add nothing.
+  void key(Engine& engine, const std::string& name, bool down);
+
+  std::set<std::string> down_;  // input names held now
   std::map<SDL_FingerID, Finger> fingers_;
   int nextFingerId_ = 2;  // 1 is the mouse
   bool mouseDown_ = false;

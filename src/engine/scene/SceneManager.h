@@ -65,6 +65,13 @@ class SceneManager {
   Scene* current() const { return current_.get(); }
   std::uint64_t epoch() const { return epoch_; }
 
+  /// Freezes the current scene (a pause): from the next frame step on, virtual time stands
+  /// still (timers and tweens wait), its enterFrame listeners are not called and physics does
+  /// not step; input, touches and keys still reach it. Thawing resumes exactly where it stood.
+  /// A change of scene ends the freeze.
+  void freeze(bool on) { frozenEpoch_ = on ? epoch_ : 0; }
+  bool frozen() const { return frozenEpoch_ != 0 && frozenEpoch_ == epoch_; }
+
   /// Length of the fade-in after a "fade" change.
   static constexpr double kFadeMs = 300;
   /// Alpha of the fade-in cover (0 when none): 1 right after a "fade" change, falling to 0
@@ -92,6 +99,7 @@ class SceneManager {
   std::uint64_t epoch_ = 0;
   float fadeAlpha_ = 0;
   bool cleaning_ = false;
+  std::uint64_t frozenEpoch_ = 0;
 };
 
 }  // namespace eng

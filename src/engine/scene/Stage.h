@@ -40,6 +40,8 @@ class Stage {
 
   /// A modal layer (the alert): while it is set and alive, only its subtree takes touches.
   Ref<DisplayObject> modal;
+  /// Where the focus goes when `modal` opens (inside it; the safe answer of a dialog).
+  Ref<DisplayObject> modalFocus;
 
  private:
   std::shared_ptr<Group> root_;

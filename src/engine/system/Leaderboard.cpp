@@ -257,11 +257,12 @@ void Leaderboard::show(const std::string& what) {
     }
     y += 17;
   }
-  widgets::button(display_, screen, "Close", cx, panelTop + h - 28, 120, 32,
-                  [this] { closeScreen(); });
+  RoundedRect& close = widgets::button(display_, screen, "Close", cx, panelTop + h - 28, 120, 32,
+                                       [this] { closeScreen(); });
 
   if (modal) {
     stage_.modal = Ref<DisplayObject>(screen);
+    stage_.modalFocus = Ref<DisplayObject>(close);
   } else if (DisplayObject* alert = stage_.modal.get(); alert->parent() == &stage_.system()) {
     stage_.system().toFront(*alert);
   }

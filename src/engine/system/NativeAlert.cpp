@@ -62,7 +62,10 @@ bool NativeAlert::show(const std::string& title, const std::string& message,
   }
 
   previousModal_ = stage_.modal;
+  previousModalFocus_ = stage_.modalFocus;
   stage_.modal = Ref<DisplayObject>(dialog);
+  // The safe answer first: the last button is the one the back key picks.
+  stage_.modalFocus = buttonRefs_.back();
   return true;
 }
 
@@ -89,8 +92,12 @@ void NativeAlert::choose(int index) {
 
 void NativeAlert::close() {
   Group* dialog = dialog_.get();
-  if (stage_.modal.get() == dialog) stage_.modal = previousModal_;
+  if (stage_.modal.get() == dialog) {
+    stage_.modal = previousModal_;
+    stage_.modalFocus = previousModalFocus_;
+  }
   previousModal_.reset();
+  previousModalFocus_.reset();
   dialog_.reset();
   buttonRefs_.clear();
   if (dialog) dialog->removeSelf();

@@ -60,7 +60,8 @@ class Platform {
 
 /// A native-looking alert drawn by the engine as a modal dialog in the system layer: a dim
 /// layer over the whole content that takes every touch, a panel with the title, the message and
-/// one button per label. Sets `stage.modal` while shown. Reports the chosen button's index
+/// one button per label. Sets `stage.modal` while shown, with the focus on the last button (the
+/// safe answer, which the back key also picks). Reports the chosen button's index
 /// (0-based) once, after the dialog has closed (so the callback may show another alert).
 class NativeAlert {
  public:
@@ -70,7 +71,8 @@ class NativeAlert {
   bool show(const std::string& title, const std::string& message,
             const std::vector<std::string>& buttons, std::function<void(int)> onChoice);
   bool isShown() const;
-  /// Chooses a button as if it were tapped (keyboard: Enter picks the first, Escape the last).
+  /// Chooses a button as if it were tapped (keyboard: Enter picks the focused one, Escape the
+  /// last).
   /// Out of range or nothing shown: does nothing. Traced {"event":"alertChoice","index","button"}.
   void choose(int index);
   const std::vector<std::string>& buttons() const { return buttons_; }
@@ -87,6 +89,7 @@ class NativeAlert {
   std::vector<std::string> buttons_;
   std::function<void(int)> onChoice_;
   Ref<DisplayObject> previousModal_;  // the leaderboard screen, when the alert opened over it
+  Ref<DisplayObject> previousModalFocus_;
 };
 
 /// The house banner: a 320 x 50 strip with the game's name, opening the configured page when

@@ -1,6 +1,8 @@
 #include "game/classes/Controle.h"
 
 #include "game/Game.h"
+#include "game/classes/DisplayInfo.h"
+#include "game/keyBindings.h"
 
 namespace lumidor {
 
@@ -50,7 +52,12 @@ bool Controle::askExit() {
 
 void Controle::back() {
   game_.engine.events.addKey([this](const eng::KeyEvent& e) {
-    if (e.keyName == "back") askExit();
+    // Once per press. The pause overlay's listener ran first: when this press closed the
+    // overlay, the player is going back to the run, not asking to quit.
+    if (e.keyName != kBackKey || e.phase != eng::KeyPhase::Down) return false;
+    const DisplayInfo& info = *game_.displayInfo;
+    if (info.overlay.get() && !info.overlayShown()) return false;
+    askExit();
     return false;  // the key is left to whoever else listens
   });
 }

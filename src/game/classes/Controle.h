@@ -18,8 +18,9 @@ class Controle {
   /// right, zone, up, and binds it to the named controls "left", "right", "jump". Binds no
   /// touch handlers. The fields refer to the newest set.
   void init(eng::Group* parent = nullptr);
-  /// Registers a key listener asking "Wanted exit to the game ?" on every "back" key event
-  /// ("Yes" quits). One question at a time. Does not report the key as handled.
+  /// Registers a key listener asking "Wanted exit to the game ?" on each press of the "back"
+  /// key ("Yes" quits; "No", the focused answer, closes the question), except a press that
+  /// closed the pause overlay. One question at a time. Does not report the key as handled.
   void back();
 
   eng::Ref<eng::Image> left;

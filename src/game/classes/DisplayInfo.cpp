@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
+#include "game/keyBindings.h"
 
 namespace lumidor {
 
@@ -68,12 +69,13 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
     field = img;
     return &img;
   };
+  // The column starts below the pause button, so a second tap on pause lands on no icon.
   const float midY = game_._H / 2;
   const float column = kPanelWidth / 2;
   eng::Image* resume = icon("img/icon_back.png", kPanelWidth, midY, resumeIcon);
-  eng::Image* menu = icon("img/menu.png", column, midY - 60, menuIcon);
-  eng::Image* ret = icon("img/icon_return.png", column, 30, returnIcon);
-  eng::Image* social = icon("img/icon_facebook.png", column, midY + 60, socialIcon);
+  eng::Image* menu = icon("img/menu.png", column, kReturnY + kIconGap, menuIcon);
+  eng::Image* ret = icon("img/icon_return.png", column, kReturnY, returnIcon);
+  eng::Image* social = icon("img/icon_facebook.png", column, midY + kIconGap, socialIcon);
   eng::Image* video = icon("img/icon_youtube.png", column, game_._H - 30, videoIcon);
 
   button.setTouchListener([this, &button](const eng::TouchEvent& e) {
@@ -87,16 +89,15 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
     return true;
   });
   resume->setTouchListener([this](const eng::TouchEvent& e) {
-    if (e.phase == eng::TouchPhase::Began) {
-      game_.timerStash->resumeAll();
-      game_.sound->resumeTheme();
-    }
+    if (e.phase == eng::TouchPhase::Began) resumeRun();
     hideOverlay();
     return true;
   });
+  // Leaving the level from here stops its saw loop, as every other way out does.
   ret->setTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended) {
       game_.sound->clickDefault();
+      game_.sound->stopGear();
       game_.gotoScene(returnScene_, game_.params);
     }
     return true;
@@ -104,6 +105,7 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
   menu->setTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended) {
       game_.sound->clickDefault();
+      game_.sound->stopGear();
       game_.gotoScene("mainMenu", game_.params);
     }
     return true;
@@ -123,14 +125,28 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
     return true;
   });
 
+  // The back key opens the overlay and closes it again; losing the window only opens it.
+  // Each press acts once: its release is taken but does nothing.
   engine.events.addKey([this](const eng::KeyEvent& e) {
-    if (e.keyName != "back") return false;
-    game_.timerStash->pauseAll();
-    game_.sound->showHide();
-    showOverlay();
+    const bool back = e.keyName == kBackKey;
+    if (!back && e.keyName != kPauseKey) return false;
+    if (e.phase != eng::KeyPhase::Down) return true;
+    if (!overlayShown()) {
+      game_.timerStash->pauseAll();
+      game_.sound->showHide();
+      showOverlay();
+    } else if (back) {
+      resumeRun();
+      hideOverlay();
+    }
     return true;
   });
   return button;
+}
+
+void DisplayInfo::resumeRun() {
+  game_.timerStash->resumeAll();
+  game_.sound->resumeTheme();
 }
 
 bool DisplayInfo::overlayShown() const {
@@ -144,10 +160,27 @@ void DisplayInfo::showOverlay() {
   layer->setVisible(true);
   // Above everything the level added to its overlay after the pause was built.
   if (eng::Group* parent = layer->parent()) parent->toFront(*layer);
+  // A pause that pauses: the level stands still under the overlay, which alone takes touches
+  // and keys (the arrows move the focus among its icons, from the resume icon on).
+  eng::Engine& engine = game_.engine;
+  engine.scenes.freeze(true);
+  if (!engine.stage.modal.get()) {
+    engine.stage.modal = eng::Ref<eng::DisplayObject>(*layer);
+    if (eng::Image* icon = resumeIcon.get())
+      engine.stage.modalFocus = eng::Ref<eng::DisplayObject>(*icon);
+  }
 }
 
 void DisplayInfo::hideOverlay() {
-  if (eng::Group* layer = overlay.get()) layer->setVisible(false);
+  eng::Group* layer = overlay.get();
+  if (!layer) return;
+  layer->setVisible(false);
+  eng::Engine& engine = game_.engine;
+  engine.scenes.freeze(false);
+  if (engine.stage.modal.get() == layer) {
+    engine.stage.modal.reset();
+    engine.stage.modalFocus.reset();
+  }
 }
 
 void DisplayInfo::showAds(float y) {

@@ -30,10 +30,15 @@ class DisplayInfo {
 
   // Pause overlay.
   /// Builds the pause button and the hidden overlay; the overlay's return icon leads to
-  /// `returnScene` with `params`. Registers the "back" key listener. Returns the pause button.
+  /// `returnScene` with `params`. Registers the key listener: the "back" key opens and closes
+  /// the overlay, "pause" (the window lost its focus) only opens it. Returns the pause button.
   eng::DisplayObject& pause(const std::string& returnScene);
   bool overlayShown() const;
+  /// Shows the overlay and freezes the level under it (no step, no per-frame motion, no
+  /// tweens, no timers); while shown it is the modal layer, so touches and the focus keys
+  /// stay on its icons.
   void showOverlay();
+  /// Hides the overlay; the level resumes exactly where it stood.
   void hideOverlay();
 
   // Banner.
@@ -50,9 +55,13 @@ class DisplayInfo {
   // Where the pieces are drawn (content points, centres).
   static constexpr float kPauseX = 22, kPauseY = 22, kPauseSize = 40;
   static constexpr float kPanelWidth = 50, kIconW = 29, kIconH = 31;
+  /// The return icon tops the side column, clear of the pause button (y 2 to 42).
+  static constexpr float kReturnY = 70, kIconGap = 45;
 
  private:
   void tick();
+  /// What the resume icon's touch does first: the stash's timers and the theme go on.
+  void resumeRun();
   Game& game_;
   std::string returnScene_;
 };

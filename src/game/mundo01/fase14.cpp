@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Sound.h"
+#include "game/keyBindings.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -23,7 +24,7 @@ void fase14::create(eng::Group& group, eng::Group&) {
   display.newImage(group, "img/perdeu.png", 590, 370).setPosition(cx, cy);
   display.newImage(group, "img/toBeContinued.png", 590, 370).setPosition(cx, cy);
 
-  auto button = [&](const char* image, float x, auto act) {
+  auto button = [&](const char* image, float x, auto act) -> eng::Image& {
     eng::Image& b = display.newImage(group, image, kButtonW, kButtonH);
     b.setScale(kButtonScale, kButtonScale);
     b.setPosition(x, kRowY);
@@ -31,20 +32,29 @@ void fase14::create(eng::Group& group, eng::Group&) {
       if (e.phase == eng::TouchPhase::Ended) act();
       return true;
     });
+    return b;
   };
   Game& game = game_;
   std::shared_ptr<SceneRecord> own = record_;
   // No click on these buttons; menu and next both go home.
-  button("img/iconLargeMenu.png", kMenuX, [&game, own] { game.gotoScene("mainMenu", own); });
+  auto home = [&game, own] { game.gotoScene("mainMenu", own); };
+  button("img/iconLargeMenu.png", kMenuX, home);
   button("img/iconLargeReload.png", kReloadX, [&game] { game.gotoScene("mundo01.fase14"); });
-  button("img/iconLargeNext.png", kNextX, [&game, own] { game.gotoScene("mainMenu", own); });
+  eng::Image& next = button("img/iconLargeNext.png", kNextX, home);
+  // Keys start on Next; the back key is the menu button.
+  game_.engine.input.setFocus(&next);
+  backListener_ = onBackKey(game_.engine.events, home);
 
   // The new record has no happy status, so this is the game-over sound, not the victory.
   game_.sound->stopTheme();
   game_.sound->playGameover();
 }
 
-void fase14::clean() { game_.log("saí do reloadScene"); }
+void fase14::clean() {
+  game_.engine.events.remove(backListener_);
+  backListener_ = 0;
+  game_.log("saí do reloadScene");
+}
 
 std::unique_ptr<eng::Scene> makeFase14(Game& game) { return std::make_unique<fase14>(game); }
 

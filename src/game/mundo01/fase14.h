@@ -25,6 +25,7 @@ class fase14 : public eng::Scene {
  private:
   Game& game_;
   std::shared_ptr<SceneRecord> record_;
+  eng::ListenerId backListener_ = 0;
 };
 
 }  // namespace lumidor

@@ -158,18 +158,28 @@ TEST_F(PauseOverlay, ResumeGoesOnWithTheClockAndTheTheme) {
   EXPECT_EQ(info().getTime(), 1);
 }
 
-TEST_F(PauseOverlay, TheBackKeyIsHandledShowsTheOverlayAndLeavesTheThemePlaying) {
+TEST_F(PauseOverlay, TheBackKeyOpensAndClosesTheOverlayOncePerPressAndLeavesTheThemePlaying) {
   EXPECT_TRUE(engine().events.dispatchKey({"back", eng::KeyPhase::Down}));
   EXPECT_FALSE(engine().events.dispatchKey({"volumeUp", eng::KeyPhase::Down}));
   EXPECT_TRUE(info().overlayShown());
   EXPECT_TRUE(clockPaused());
   EXPECT_FALSE(themePaused());
-  EXPECT_TRUE(engine().events.dispatchKey({"back", eng::KeyPhase::Up}));
-  EXPECT_EQ(soundCount("play", "sounds/menuShowHide.ogg"), 2);  // once per key event
-  EXPECT_FLOAT_EQ(engine().audio->masterVolume(), 1.0f);        // showHide sets no volume
+  EXPECT_TRUE(engine().events.dispatchKey({"back", eng::KeyPhase::Up}));  // taken, no effect
+  EXPECT_TRUE(info().overlayShown());
+  EXPECT_EQ(soundCount("play", "sounds/menuShowHide.ogg"), 1);
+  EXPECT_FLOAT_EQ(engine().audio->masterVolume(), 1.0f);  // showHide sets no volume
+  // The next press closes it, as the resume icon does.
+  EXPECT_TRUE(engine().events.dispatchKey({"back", eng::KeyPhase::Down}));
+  EXPECT_FALSE(info().overlayShown());
+  EXPECT_FALSE(clockPaused());
+  // Losing the window's focus only ever opens it.
+  EXPECT_TRUE(engine().events.dispatchKey({"pause", eng::KeyPhase::Down}));
+  EXPECT_TRUE(info().overlayShown());
+  EXPECT_TRUE(engine().events.dispatchKey({"pause", eng::KeyPhase::Down}));
+  EXPECT_TRUE(info().overlayShown());
 }
 
-TEST_F(PauseOverlay, NothingElsePausesAndTheDimLayerLetsTouchesThrough) {
+TEST_F(PauseOverlay, TheLevelFreezesUnderTheOverlayAndResumesExactlyWhereItStood) {
   eng::Group& level = engine().stage.sceneGroup();
   eng::Rect& box = engine().display.newRect(level, 200, 0, 10, 10);
   eng::BodyDef def;
@@ -180,21 +190,47 @@ TEST_F(PauseOverlay, NothingElsePausesAndTheDimLayerLetsTouchesThrough) {
   p.time = 2000;
   p.x = 400;
   game().tm->add(slider, p);
+  int frames = 0;
+  engine().events.addEnterFrame([&] { ++frames; });
   int levelTouches = 0;
   eng::Rect& control = engine().display.newRect(level, 300, 200, 60, 60);
   control.setTouchListener([&](const eng::TouchEvent&) {
     ++levelTouches;
     return true;
   });
+  t.frames(5);
 
   tapOn(*info().pauseButton.get());
   ASSERT_TRUE(info().overlayShown());
   const float y0 = box.y(), x0 = slider.x();
+  const int frames0 = frames;
+  t.frames(60);
+  EXPECT_FLOAT_EQ(box.y(), y0);     // no physics step
+  EXPECT_FLOAT_EQ(slider.x(), x0);  // no tween
+  EXPECT_EQ(frames, frames0);       // no per-frame motion
+  t.tap(330, 230);                  // the level takes no touch under the overlay
+  EXPECT_EQ(levelTouches, 0);
+
+  tapOn(*info().resumeIcon.get());
+  EXPECT_FALSE(info().overlayShown());
   t.frames(15);
-  EXPECT_GT(box.y(), y0 + 5);     // physics goes on
-  EXPECT_GT(slider.x(), x0 + 5);  // and so do the tweens
+  EXPECT_GT(box.y(), y0 + 5);  // on again
+  EXPECT_GT(slider.x(), x0 + 5);
+  EXPECT_GT(frames, frames0);
   t.tap(330, 230);
   EXPECT_EQ(levelTouches, 2);
+}
+
+TEST_F(PauseOverlay, NoIconLiesUnderThePauseButton) {
+  const eng::Bounds pause = info().pauseButton->contentBounds();
+  for (eng::Image* icon : {info().resumeIcon.get(), info().menuIcon.get(), info().returnIcon.get(),
+                           info().socialIcon.get(), info().videoIcon.get()}) {
+    ASSERT_NE(icon, nullptr);
+    const eng::Bounds b = icon->contentBounds();
+    const bool overlaps =
+        b.xMin < pause.xMax && pause.xMin < b.xMax && b.yMin < pause.yMax && pause.yMin < b.yMax;
+    EXPECT_FALSE(overlaps) << icon->file();
+  }
 }
 
 struct IconCase {

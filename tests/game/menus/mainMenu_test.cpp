@@ -113,8 +113,11 @@ TEST_F(MainMenu, TrophyAndRankingBothPressTheTrophyAndOpenTheLeaderboardWithoutA
     markAudio();
     t.touch(eng::TouchPhase::Began, control->x, control->y);
     t.frames(1);
-    EXPECT_TRUE(menu().trophyPressedImage()->isVisible());
-    EXPECT_FLOAT_EQ(menu().trophyImage()->alpha(), 0);
+    // The leaderboard screen takes the touch from here on: the Trophy does not stay pressed
+    // under it, nor after it closes.
+    EXPECT_TRUE(engine().leaderboard.screenShown());
+    EXPECT_FALSE(menu().trophyPressedImage()->isVisible());
+    EXPECT_FLOAT_EQ(menu().trophyImage()->alpha(), 1);
     EXPECT_FALSE(menu().playPressedImage()->isVisible());
     const auto board = t.trace("leaderboard");
     ASSERT_EQ(board.size(), requests + 2);
@@ -283,17 +286,21 @@ TEST_F(MainMenu, LeavingTheMenuRemovesItsBackKeyListener) {
   t.key("back");
   t.frames(1);
   EXPECT_TRUE(t.trace("alert").empty());
-  EXPECT_EQ(t.sceneName(), "mapaFases");
+  EXPECT_EQ(t.sceneName(), "mainMenu");  // the map's own back, with no question
 }
 
-TEST_F(MainMenu, TheKeyboardFocusReachesPlayAndEnterPressesIt) {
-  t.key("right");  // the first move takes the top-left control, the social link
-  t.key("right");  // then the nearest one to its right
+TEST_F(MainMenu, TheKeyboardFocusStartsOnPlayAndEnterPressesIt) {
+  auto focusedOn = [&](const M::Place& p) {
+    const eng::DisplayObject* f = engine().input.focused();
+    return f && f->x() == p.x && f->y() == p.y;
+  };
+  EXPECT_TRUE(focusedOn(M::kPlay));
+  t.key("right");  // the nearest control to its right
   t.frames(1);
-  const eng::DisplayObject* focused = engine().input.focused();
-  ASSERT_NE(focused, nullptr);
-  EXPECT_FLOAT_EQ(focused->x(), M::kPlay.x);
-  EXPECT_FLOAT_EQ(focused->y(), M::kPlay.y);
+  EXPECT_TRUE(focusedOn(M::kTrophy));
+  t.key("left");
+  t.frames(1);
+  EXPECT_TRUE(focusedOn(M::kPlay));
   t.key("enter");
   t.frames(1);
   EXPECT_EQ(t.sceneName(), "mapaFases");

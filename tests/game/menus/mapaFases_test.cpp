@@ -233,10 +233,8 @@ TEST_F(LevelMap, TheKeyboardFocusSkipsLockedButtonsAndEnterOpensALevel) {
     const eng::DisplayObject* f = engine().input.focused();
     return f && f->x() == map().buttonCentre(i).x && f->y() == map().buttonCentre(i).y;
   };
-  t.key("right");  // the first move takes the top-left control: button 1
-  t.frames(1);
-  EXPECT_TRUE(focusedAt(1));
-  t.key("right");  // over locked button 2 to button 3
+  EXPECT_TRUE(focusedAt(1));  // keys start on the first open level
+  t.key("right");             // over locked button 2 to button 3
   t.frames(1);
   EXPECT_TRUE(focusedAt(3));
   t.key("down");  // no button below is open: the arrows at the bottom

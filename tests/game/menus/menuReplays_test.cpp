@@ -130,6 +130,26 @@ TEST_F(MenuReplay, MenuPanelsSlideInAndOutTheMusicTogglesAndPlayWorksUnderAPanel
   EXPECT_EQ(t.trace("scene").back()["record"], kBootRecord);
 }
 
+TEST_F(MenuReplay, MenuQuitNoTheExitQuestionOpensOnNoAndEnterAnswersTheFocusedButton) {
+  start("menu-quit-no");
+  runTo(101);
+  ASSERT_TRUE(engine().alert.isShown());
+  ASSERT_EQ(engine().alert.buttonObjects().size(), 2u);
+  EXPECT_EQ(engine().input.focused(), engine().alert.buttonObjects()[1]);
+  runTo(111);
+  EXPECT_FALSE(engine().alert.isShown());
+  EXPECT_FALSE(engine().platform.quitRequested());  // Enter on "No" keeps the game running
+  runTo(131);
+  EXPECT_FALSE(engine().alert.isShown());  // Escape answers "No" whatever has the focus
+  EXPECT_FALSE(engine().platform.quitRequested());
+  const auto choices = t.trace("alertChoice");
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0]["button"], "No");
+  EXPECT_EQ(choices[1]["button"], "No");
+  runTo(141);
+  EXPECT_EQ(t.sceneName(), "mapaFases");  // the focus is back on Play
+}
+
 // The same road through the player's binary and its command line.
 TEST(MenuReplayBinary, BootToLevelOneRunsHeadlessAndTracesTheSceneChanges) {
   test::TempDir dir;
