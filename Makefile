@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 LUMIDOR_WERROR ?= OFF
 CONFIGURE = -DLUMIDOR_WERROR=$(LUMIDOR_WERROR)
 
-.PHONY: play test build deps asan bench format clean
+.PHONY: play test build deps asan bench package format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,11 @@ asan: deps
 	cmake --preset asan $(CONFIGURE) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# A .deb (dependencies from dpkg-shlibdeps) and a .tar.gz, in build/release.
+package: build
+	@scripts/install-deps.sh --package
+	cd build/release && cpack
 
 bench: build
 	build/release/bench/lumidor_bench

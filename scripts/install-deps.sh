@@ -7,6 +7,10 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# `install-deps.sh --package`: also what packaging and its checks need.
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev lintian appstream file)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -52,7 +52,10 @@ Engine::Engine(EngineOptions opts)
   impl_->sink = [this](const CollisionEvent& e) { events.dispatchCollision(e); };
   trace.event(
       "start",
-      {{"seed", options.seed}, {"headless", options.headless}, {"version", options.version}});
+      {{"seed", options.seed},
+       {"headless", options.headless},
+       {"version", options.version},
+       {"assets", options.assetDir.string()}});
   if (options.trace && !trace.open(*options.trace)) {
     log("trace: cannot write " + options.trace->string());
   }
