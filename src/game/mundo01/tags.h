@@ -28,4 +28,17 @@ inline constexpr char kTrunk2[] = "blokeio2";
 inline constexpr char kTrunk3[] = "blokeio3";
 inline constexpr char kMiniFloor[] = "miniChaoInvisible1";
 
+// Level 6.
+inline constexpr char kInertGround[] = "rodaEsp33";  ///< ground, water and catcher: no route
+inline constexpr char kFire[] = "fire";
+
+// Level 8.
+inline constexpr char kWater[] = "water";
+inline constexpr char kLava[] = "lava";  ///< the surface bands: pictures only, never touched
+inline constexpr char kBallWater1[] = "ballWater";
+inline constexpr char kBallWater2[] = "ballWater2";
+inline constexpr char kBallWater3[] = "ballWater3";
+inline constexpr char kBallWater4[] = "ballWater4";
+inline constexpr char kEnabledSensor[] = "enabledSensor";
+
 }  // namespace lumidor::tags
