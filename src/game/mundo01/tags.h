@@ -41,4 +41,19 @@ inline constexpr char kBallWater3[] = "ballWater3";
 inline constexpr char kBallWater4[] = "ballWater4";
 inline constexpr char kEnabledSensor[] = "enabledSensor";
 
+// Levels 11 and 12: the scrolling levels.
+inline constexpr char kBottomLine[] = "reta";
+inline constexpr char kLineSensor1[] = "lineSensor1";
+inline constexpr char kLineSensorGear1[] = "lineSensorGear1";
+inline constexpr char kLineSensorGear2[] = "lineSensorGear2";
+inline constexpr char kFish[] = "fish";
+inline constexpr char kWaterBall[] = "ballWater";
+inline constexpr char kRock2[] = "rock2";
+inline constexpr char kBoat[] = "boat";
+inline constexpr char kGate[] = "grade";
+inline constexpr char kBigStone[] = "pedraMaior";
+inline constexpr char kLineSensorBigGear2[] = "lineSensorGearMaior2";
+inline constexpr char kLineSensorBigGear3[] = "lineSensorGearMaior3";
+inline constexpr char kDeadEnd[] = "lineDeadEnd";
+
 }  // namespace lumidor::tags
