@@ -14,6 +14,7 @@
 #include "assetSearch.h"
 #include "engine/App.h"
 #include "game/Game.h"
+#include "game/classes/Score2.h"
 #include "game/config.h"
 #include "game/identity.h"
 #include "lumidor/version.h"
@@ -189,5 +190,7 @@ int main(int argc, char** argv) {
     engine.trace.event("end", {{"status", 2}, {"error", "unknown scene " + first}});
     return 2;
   }
-  return engine.run();
+  const int status = engine.run();
+  if (game.score2) game.score2->flush();  // what a failed save left in memory gets one more try
+  return status;
 }

@@ -28,6 +28,7 @@ struct Engine::Impl {
   std::string replayError;
   CollisionSink sink;
   int status = 0;
+  bool traceReported = false;  // the trace's failure was said already
   bool debugBodies = false;
   // Keys whose "down" went to an alert or the leaderboard screen: their "up" goes there too.
   std::set<std::string> swallowedKeys;
@@ -58,6 +59,8 @@ Engine::Engine(EngineOptions opts)
        {"assets", options.assetDir.string()}});
   if (options.trace && !trace.open(*options.trace)) {
     log("trace: cannot write " + options.trace->string());
+    impl_->status = 1;
+    impl_->traceReported = true;
   }
   if (!platform.documentsError().empty()) log(platform.documentsError());
 
@@ -220,6 +223,12 @@ int Engine::run() {
     impl_->status = std::max(impl_->status, runWindowed());
   }
   trace.event("end", {{"status", impl_->status}, {"frames", frame()}});
+  // A trace is asked for to be read: one that could not be written fails the run.
+  if (!trace.writeError().empty() && !impl_->traceReported) {
+    std::cerr << "trace: cannot write " << options.trace->string() << ": " << trace.writeError()
+              << std::endl;
+    impl_->status = 1;
+  }
   return impl_->status;
 }
 

@@ -39,7 +39,7 @@ void boot(Game& game, const std::string& firstScene) {
   game.displayInfo = std::make_unique<DisplayInfo>(game);
   game.wall = std::make_unique<Wall>(game);
   game.alert = std::make_unique<Alert>(game);
-  game.score2 = std::make_unique<Score2>(engine.platform.documentsDir(), &engine.trace,
+  game.score2 = std::make_unique<Score2>(engine.platform.documents(), &engine.trace,
                                          [&game](const std::string& line) { game.log(line); });
   game.sound = std::make_unique<Sound>(*engine.audio);
   game.collision = std::make_unique<Collision>(game);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/Headless.h"
+#include "../support/RefusedWrites.h"
 
 namespace eng {
 namespace {
@@ -314,7 +315,8 @@ TEST_F(LeaderboardTest, KeepsTheBestAndTheHistoryInAValidFile) {
   EXPECT_EQ(saved["categories"]["world1"]["best"], 130);
   EXPECT_EQ(saved["categories"]["world1"]["history"].size(), 4u);
   EXPECT_TRUE(saved["player"].is_string());
-  EXPECT_FALSE(std::filesystem::exists(h.dir / "leaderboard.json.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(h.dir.path()))
+    EXPECT_EQ(entry.path().filename(), Leaderboard::kFile);
 
   // A later run reads it back.
   Engine again(headlessOptions(h.dir.path()));
@@ -352,8 +354,8 @@ TEST_F(LeaderboardTest, ACorruptFileIsMovedAsideWithOneLine) {
 TEST_F(LeaderboardTest, AFailedSaveLogsAndKeepsTheOldFile) {
   e.leaderboard.setHighScore("w", 10);
   const std::string before = test::readFile(file());
-  // The temp file cannot be written (a folder sits on its name; this stops root too).
-  std::filesystem::create_directory(h.dir / "leaderboard.json.tmp");
+  // The temp file cannot be written (a file-size limit of 0; this stops root too).
+  test::RefusedWrites refused;
   e.leaderboard.setHighScore("w", 20);
   EXPECT_EQ(e.leaderboard.best("w"), 20);  // the run goes on with it
   EXPECT_EQ(test::readFile(file()), before);

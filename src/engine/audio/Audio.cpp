@@ -50,7 +50,10 @@ int Audio::load(const std::string& file, bool stream) {
     if (logLine_) logLine_("missing sound: " + file);
   } else {
     handle = backend_->load(path, stream);
-    if (handle == 0 && logLine_) logLine_("unreadable sound: " + file);
+    if (handle == 0 && logLine_) {
+      const std::string why = backend_->lastError();
+      logLine_("unreadable sound: " + file + (why.empty() ? "" : " (" + why + ")"));
+    }
   }
   loaded_.emplace(file, handle);  // a failure is remembered too, so it logs once
   if (handle > 0) names_[handle] = file;

@@ -35,6 +35,8 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   /// Returns a handle > 0, or 0 when the file cannot be loaded.
   virtual int load(const std::filesystem::path& file, bool stream) = 0;
+  /// Why the last load failed, if the backend knows ("" otherwise).
+  virtual std::string lastError() const { return {}; }
   /// Returns the channel, or 0 when nothing plays.
   virtual Channel play(int sound, int loops) = 0;
   virtual void stop(Channel ch) = 0;

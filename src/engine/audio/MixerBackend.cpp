@@ -16,7 +16,7 @@ constexpr int kChannels = kMaxChannels;
 /// everything (themes included) is a chunk on a channel. Our channel N is mixer channel N - 1.
 class MixerBackend final : public AudioBackend {
  public:
-  explicit MixerBackend(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
+  MixerBackend() = default;
 
   bool open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -43,12 +43,14 @@ class MixerBackend final : public AudioBackend {
   int load(const std::filesystem::path& file, bool) override {
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
-      if (log_) log_("audio: " + std::string(Mix_GetError()));
+      lastError_ = Mix_GetError();  // the caller says it, once, with the file's name
       return 0;
     }
     chunks_.push_back(chunk);
     return static_cast<int>(chunks_.size());
   }
+
+  std::string lastError() const override { return lastError_; }
 
   Channel play(int sound, int loops) override { return playOn(0, sound, loops); }
 
@@ -105,8 +107,8 @@ class MixerBackend final : public AudioBackend {
     Mix_Volume(mixChannel, toMix(v));
   }
 
-  std::function<void(const std::string&)> log_;
   std::vector<Mix_Chunk*> chunks_;
+  std::string lastError_;
   std::vector<float> volumes_;
   float master_ = 1.0f;
   bool subsystem_ = false;
@@ -116,8 +118,9 @@ class MixerBackend final : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> makeMixerBackend(std::function<void(const std::string&)> log) {
-  auto backend = std::make_unique<MixerBackend>(std::move(log));
+// A failed load is said by the caller, which knows the game's name for the file.
+std::unique_ptr<AudioBackend> makeMixerBackend(std::function<void(const std::string&)> /*log*/) {
+  auto backend = std::make_unique<MixerBackend>();
   if (!backend->open()) return nullptr;
   return backend;
 }

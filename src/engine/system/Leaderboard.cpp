@@ -1,15 +1,10 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <cstdint>
+#include <limits>
 
 #include "engine/scene/Stage.h"
 #include "engine/system/Platform.h"
+#include "engine/system/SafeFile.h"
 #include "engine/system/Widgets.h"
 
 namespace eng {
@@ -25,6 +20,14 @@ constexpr Color kSoftInk{90, 96, 110, 255};
 
 json emptyBoard() { return json{{"player", kDefaultPlayer}, {"categories", json::object()}}; }
 
+// A whole number that a long long holds (nlohmann keeps large positive ones unsigned).
+bool isScore(const json& v) {
+  if (!v.is_number_integer()) return false;
+  return !v.is_number_unsigned() ||
+         v.get<std::uint64_t>() <=
+             static_cast<std::uint64_t>(std::numeric_limits<long long>::max());
+}
+
 // Anything we would have to guess about is treated as corrupt (and kept aside, not lost).
 bool wellFormed(const json& j) {
   if (!j.is_object()) return false;
@@ -33,50 +36,13 @@ bool wellFormed(const json& j) {
   const json& cats = j["categories"];
   if (!cats.is_object()) return false;
   for (const auto& [name, cat] : cats.items()) {
-    if (!cat.is_object() || !cat.contains("best") || !cat["best"].is_number_integer()) return false;
+    if (!cat.is_object() || !cat.contains("best") || !isScore(cat["best"])) return false;
     if (!cat.contains("history") || !cat["history"].is_array()) return false;
     for (const json& v : cat["history"]) {
-      if (!v.is_number_integer()) return false;
+      if (!isScore(v)) return false;
     }
   }
   return true;
-}
-
-// Writes the whole text and makes it durable; false with errno's text in `why` on failure.
-bool writeDurably(const std::filesystem::path& file, const std::string& text, std::string& why) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    why = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-void syncFolder(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: the rename is what makes the new file visible
-  ::close(fd);
 }
 
 }  // namespace
@@ -89,55 +55,64 @@ void Leaderboard::ensureLoaded() const {
   if (!loaded_) load();
 }
 
+bool Leaderboard::parse(const std::string& text, json& board, std::string& problem) {
+  if (!files::jsonDepthWithin(text, files::kTableDepth)) {
+    problem = "nested too deeply";
+    return false;
+  }
+  json parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) {
+    problem = "not valid JSON";
+    return false;
+  }
+  if (!wellFormed(parsed)) {
+    problem = "not a leaderboard";
+    return false;
+  }
+  if (!parsed.contains("player")) parsed["player"] = kDefaultPlayer;
+  if (!parsed.contains("categories")) parsed["categories"] = json::object();
+  board = std::move(parsed);
+  return true;
+}
+
 void Leaderboard::load() const {
   loaded_ = true;
   data_ = emptyBoard();
-  const auto path = file();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (log_) log_(std::string("leaderboard: cannot read ") + kFile);
-    return;
+  DocumentsFolder& folder = platform_.documents();
+  folder.removeStaleTemps(kFile);
+  const files::ReadResult read = folder.read(kFile);
+  std::string problem;
+  switch (read.status) {
+    case files::ReadStatus::Missing:
+      return;
+    case files::ReadStatus::Read:
+      if (parse(read.text, data_, problem)) return;
+      break;
+    case files::ReadStatus::Failed:
+      problem = "cannot be read: " + read.why;
+      break;
+    case files::ReadStatus::NotRegular:
+    case files::ReadStatus::TooBig:
+      problem = read.why;
+      break;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-  json parsed = json::parse(text.str(), nullptr, false);
-  if (!parsed.is_discarded() && wellFormed(parsed)) {
-    data_ = std::move(parsed);
-    if (!data_.contains("player")) data_["player"] = kDefaultPlayer;
-    if (!data_.contains("categories")) data_["categories"] = json::object();
-    return;
-  }
-  auto aside = path;
-  aside += ".corrupt";
-  std::filesystem::rename(path, aside, ec);
+  // What could not be read is kept, never written over: moved aside, or left alone for the run.
+  std::string why;
+  const auto aside = folder.moveAside(kFile, why);
+  if (!aside) keepOff_ = true;
   if (log_) {
-    log_(ec ? std::string("leaderboard: ") + kFile + " is corrupt and cannot be moved aside (" +
-                  ec.message() + "); starting a new one"
-            : std::string("leaderboard: ") + kFile + " is corrupt; moved aside to " + kFile +
-                  ".corrupt");
+    log_(aside ? std::string("leaderboard: ") + kFile + " is corrupt (" + problem +
+                     "); moved aside to " + aside->filename().string()
+               : std::string("leaderboard: ") + kFile + " is corrupt (" + problem +
+                     ") and cannot be moved aside (" + why + "); scores stay in memory this run");
   }
 }
 
 void Leaderboard::save() {
-  const auto path = file();
-  auto temp = path;
-  temp += ".tmp";
+  if (keepOff_) return;
   const std::string text = data_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   std::string why;
-  std::error_code ec;
-  if (writeDurably(temp, text, why)) {
-    std::filesystem::rename(temp, path, ec);
-    if (!ec) {
-      syncFolder(path.parent_path());
-      return;
-    }
-    why = ec.message();
-  }
-  std::filesystem::remove(temp, ec);
-  if (log_) log_(std::string("leaderboard: cannot save ") + kFile + ": " + why);
+  platform_.documents().write(kFile, text, why);  // a failure is said once by the folder
 }
 
 void Leaderboard::notify(const std::string& what) {

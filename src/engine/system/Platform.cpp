@@ -39,14 +39,10 @@ bool isWebLink(const std::string& url) {
 
 Platform::Platform(std::filesystem::path documents, Trace& trace, bool headless,
                    std::function<void(const std::string&)> log)
-    : documents_(std::move(documents)), trace_(trace), headless_(headless), log_(std::move(log)) {
-  std::error_code ec;
-  std::filesystem::create_directories(documents_, ec);
-  if (ec || !std::filesystem::is_directory(documents_, ec)) {
-    documentsError_ = "documents folder " + documents_.string() +
-                      " cannot be created: " + (ec ? ec.message() : std::string("not a folder"));
-  }
-}
+    : documents_(std::move(documents), true, log),
+      trace_(trace),
+      headless_(headless),
+      log_(std::move(log)) {}
 
 std::filesystem::path Platform::defaultDocumentsDir(const std::string& appName) {
   if (char* pref = SDL_GetPrefPath(appName.c_str(), appName.c_str())) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/Display.h"
+#include "engine/system/DocumentsFolder.h"
 #include "engine/system/Trace.h"
 
 namespace eng {
@@ -30,8 +31,9 @@ class Random {
 /// Quit, links and the documents folder.
 class Platform {
  public:
-  /// `documents` is created when missing; when that fails the reason is kept in
-  /// documentsError() (the engine logs it) and the run goes on: saves will fail one by one.
+  /// `documents` is created when missing and claimed for this run (see DocumentsFolder); when
+  /// that fails, or another game holds it, the reason is kept in documentsError() (the engine
+  /// logs it) and the run goes on with its tables in memory.
   Platform(std::filesystem::path documents, Trace& trace, bool headless,
            std::function<void(const std::string&)> log = {});
   /// Ends the run after the current frame. Traced {"event":"quit"} (once).
@@ -41,8 +43,9 @@ class Platform {
   /// Only http and https links without spaces or control characters are opened; others are
   /// refused with a log line. Traced {"event":"link","url":...}; headless: traced only.
   void openURL(const std::string& url);
-  const std::filesystem::path& documentsDir() const { return documents_; }
-  const std::string& documentsError() const { return documentsError_; }
+  const std::filesystem::path& documentsDir() const { return documents_.path(); }
+  DocumentsFolder& documents() { return documents_; }
+  const std::string& documentsError() const { return documents_.notice(); }
   bool headless() const { return headless_; }
 
   /// The folder SDL_GetPrefPath gives the app `appName` (created by SDL), or a folder under
@@ -50,8 +53,7 @@ class Platform {
   static std::filesystem::path defaultDocumentsDir(const std::string& appName);
 
  private:
-  std::filesystem::path documents_;
-  std::string documentsError_;
+  DocumentsFolder documents_;
   Trace& trace_;
   bool headless_;
   std::function<void(const std::string&)> log_;
@@ -134,10 +136,11 @@ class Banner {
 };
 
 /// A local leaderboard kept in the documents folder ("leaderboard.json":
-/// {"player":..., "categories": {cat: {"best":N, "history":[...]}}}), written atomically (a temp
-/// file in the same folder, synced, then renamed). A corrupt file is moved aside to
-/// "leaderboard.json.corrupt" with one log line; nothing here ever throws. The screen is a panel
-/// over everything with the best scores and a close button.
+/// {"player":..., "categories": {cat: {"best":N, "history":[...]}}}), written atomically through
+/// the DocumentsFolder. A file that cannot be read or is corrupt (see parse) is moved aside to
+/// "leaderboard.json.corrupt" (then ".corrupt2"...) with one log line; one that cannot even be
+/// moved is left alone and the run keeps its scores in memory. Nothing here ever throws. The
+/// screen is a panel over everything with the best scores and a close button.
 class Leaderboard {
  public:
   static constexpr const char* kFile = "leaderboard.json";
@@ -165,6 +168,11 @@ class Leaderboard {
   std::vector<long long> top(const std::string& category, std::size_t n = 10) const;
   std::filesystem::path file() const { return platform_.documentsDir() / kFile; }
 
+  /// Decodes a leaderboard file's text: an object, nested at most files::kTableDepth deep, with
+  /// a string "player" and categories whose "best" and "history" hold whole numbers that fit a
+  /// long long. False with what is wrong in `problem`.
+  static bool parse(const std::string& text, nlohmann::json& board, std::string& problem);
+
  private:
   void ensureLoaded() const;
   void load() const;
@@ -178,6 +186,7 @@ class Leaderboard {
   std::function<void(const std::string&)> listener_;
   mutable nlohmann::json data_;
   mutable bool loaded_ = false;
+  mutable bool keepOff_ = false;  ///< the file could not be read nor moved: never write over it
   Ref<Group> screen_;
   bool loggedIn_ = false;
 };

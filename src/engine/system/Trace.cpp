@@ -1,5 +1,8 @@
 #include "engine/system/Trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace eng {
 
 namespace {
@@ -13,12 +16,20 @@ std::string dumpSafe(const nlohmann::json& j) {
 bool Trace::open(const std::filesystem::path& file) {
   out_.close();
   out_.clear();
+  writeError_.clear();
   out_.open(file, std::ios::out | std::ios::trunc);
   if (!out_.is_open()) return false;
   // What happened before the file was named (while the engine was being built) goes first.
-  for (const auto& e : events_) out_ << line(e) << '\n';
-  out_.flush();
+  for (const auto& e : events_) writeLine(e);
   return true;
+}
+
+void Trace::writeLine(const nlohmann::json& event) {
+  if (!writeError_.empty()) return;
+  errno = 0;
+  out_ << line(event) << '\n';
+  out_.flush();
+  if (!out_) writeError_ = errno != 0 ? std::strerror(errno) : "write failed";
 }
 
 void Trace::event(const std::string& name, nlohmann::json fields) {
@@ -34,10 +45,7 @@ void Trace::event(const std::string& name, nlohmann::json fields) {
   } else if (!fields.is_null()) {
     e["value"] = std::move(fields);
   }
-  if (out_.is_open()) {
-    out_ << line(e) << '\n';
-    out_.flush();
-  }
+  if (out_.is_open()) writeLine(e);
   if (keep_) events_.push_back(std::move(e));
 }
 

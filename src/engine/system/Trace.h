@@ -19,6 +19,9 @@ class Trace {
   /// when it cannot be opened.
   bool open(const std::filesystem::path& file);
   bool isOpen() const { return out_.is_open(); }
+  /// Why the file stopped taking lines ("" while every line so far was written, or when no file
+  /// is open). Once a write fails nothing more is written to the file; memory still gets all.
+  const std::string& writeError() const { return writeError_; }
   /// The frame stamped on the following events (0 before the first frame).
   void setFrame(std::uint64_t frame) { frame_ = frame; }
   std::uint64_t frame() const { return frame_; }
@@ -39,7 +42,9 @@ class Trace {
 
  private:
   std::uint64_t frame_ = 0;
+  void writeLine(const nlohmann::json& event);
   std::ofstream out_;
+  std::string writeError_;
   std::vector<nlohmann::json> events_;
   bool keep_ = true;
 };

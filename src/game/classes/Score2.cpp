@@ -1,17 +1,9 @@
 #include "game/classes/Score2.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
-#include <system_error>
 
+#include "engine/system/DocumentsFolder.h"
 #include "engine/system/Trace.h"
 
 namespace lumidor {
@@ -37,10 +29,14 @@ std::optional<long long> wholeNumber(const json& v, long long lo, long long hi) 
     return i;
   }
   if (v.is_number_float()) {
-    double d = v.get<double>();
+    const double d = v.get<double>();
     if (!std::isfinite(d) || d != std::floor(d)) return std::nullopt;
-    if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) return std::nullopt;
-    return static_cast<long long>(d);
+    // Range first, on the double itself: converting one outside long long is undefined (2^63
+    // does not fit, and it is what 9223372036854775807 reads as).
+    if (d < -0x1p63 || d >= 0x1p63) return std::nullopt;
+    const auto i = static_cast<long long>(d);
+    if (i < lo || i > hi) return std::nullopt;
+    return i;
   }
   return std::nullopt;
 }
@@ -122,23 +118,9 @@ void keepUnlocked(json& grid, const json& seen) {
       if (seen[r][c] == 1) grid[r][c] = 1;
 }
 
-enum class ReadResult { Missing, Unreadable, Read };
-
-ReadResult readFile(const fs::path& path, std::string& text) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return ReadResult::Missing;
-  if (!fs::is_regular_file(path, ec)) return ReadResult::Unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::Unreadable;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return ReadResult::Unreadable;
-  text = ss.str();
-  return ReadResult::Read;
-}
-
 /// What is wrong with a file's text, or empty when it holds a table of the right shape.
 std::string problemOf(Score2::Kind kind, const std::string& text, json& table) {
+  if (!eng::files::jsonDepthWithin(text, eng::files::kTableDepth)) return "nested too deeply";
   json parsed = json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return text.empty() ? "empty" : "not valid JSON";
   auto shaped = asKind(kind, parsed);
@@ -150,25 +132,36 @@ std::string problemOf(Score2::Kind kind, const std::string& text, json& table) {
   return {};
 }
 
-bool writeAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+/// What a read found wrong, or empty when it read the file.
+std::string problemOf(const eng::files::ReadResult& read) {
+  using eng::files::ReadStatus;
+  switch (read.status) {
+    case ReadStatus::Read:
+    case ReadStatus::Missing:
+      return {};
+    case ReadStatus::Failed:
+      return "cannot be read: " + read.why;
+    case ReadStatus::NotRegular:
+    case ReadStatus::TooBig:
+      break;
   }
-  return true;
+  return read.why;
 }
 
 }  // namespace
 
+Score2::Score2(eng::DocumentsFolder& folder, eng::Trace* trace, LogFn log)
+    : folder_(&folder), trace_(trace), log_(std::move(log)) {}
+
 Score2::Score2(fs::path documents, eng::Trace* trace, LogFn log)
-    : documents_(std::move(documents)), trace_(trace), log_(std::move(log)) {}
+    : ownFolder_(std::make_unique<eng::DocumentsFolder>(std::move(documents), false, log)),
+      folder_(ownFolder_.get()),
+      trace_(trace),
+      log_(std::move(log)) {}
+
+Score2::~Score2() = default;
+
+const fs::path& Score2::documents() const { return folder_->path(); }
 
 json Score2::defaultGrid() {
   json grid = defaultCheckpoint();
@@ -203,55 +196,13 @@ bool Score2::saveCheckpoint(const json& table, const std::string& file) {
 }
 json Score2::loadCheckpoint(const std::string& file) { return load(Kind::Checkpoint, file); }
 
-bool Score2::writeAtomic(const std::string& file, const std::string& text, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_directory(documents_, ec)) {
-    fs::create_directories(documents_, ec);
-    if (ec) {
-      error = ec.message();
-      return false;
-    }
-  }
-  // Write a temp file beside the real one, put it on disk, then rename it over the old file:
-  // a crash at any point leaves either the old table or the new one, never a torn file.
-  const fs::path target = documents_ / file;
-  const fs::path temp = documents_ / (file + ".tmp");
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
+bool Score2::write(Memory& mem, const std::string& file, const std::string& text,
+                   std::string& error) {
+  if (mem.keepOff) {
+    error = "the damaged file there could not be moved aside";
     return false;
   }
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  int savedErrno = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    error = std::strerror(savedErrno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder's entry.
-  int dir = ::open(documents_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
-void Score2::noteSaveFailure(const std::string& file, const std::string& error) {
-  if (trace_) trace_->event("save", {{"file", file}, {"ok", false}, {"error", error}});
-  if (failing_) return;  // one line until a save works again
-  failing_ = true;
-  if (log_)
-    log_("could not save " + file + " (" + error + "); progress is kept in memory until a save " +
-         "works");
+  return folder_->write(file, text, error);
 }
 
 bool Score2::save(Kind kind, json table, const std::string& file, bool keepBackup) {
@@ -268,30 +219,41 @@ bool Score2::save(Kind kind, json table, const std::string& file, bool keepBacku
 
   const std::string text = table.dump();
   std::string error;
-  if (!writeAtomic(file, text, error)) {
-    noteSaveFailure(file, error);
+  if (!write(mem, file, text, error)) {
+    if (trace_) trace_->event("save", {{"file", file}, {"ok", false}, {"error", error}});
     return false;
   }
   mem.unsaved = false;
   if (trace_) trace_->event("save", {{"file", file}, {"content", table}});
-  if (keepBackup) {
-    std::string bakError;
-    writeAtomic(file + ".bak", text, bakError);  // the real file is safe either way
-  }
-  if (failing_) {
-    failing_ = false;
-    // Tables kept in memory while the folder failed go to disk whole, now that it works.
-    for (auto& [other, m] : memory_) {
-      if (!m.unsaved || other == file) continue;
-      const std::string otherText = m.table.dump();
-      if (writeAtomic(other, otherText, error)) {
-        m.unsaved = false;
-        if (trace_) trace_->event("save", {{"file", other}, {"content", m.table}});
-        writeAtomic(other + ".bak", otherText, error);
-      }
+  std::string bakError;
+  if (keepBackup) folder_->write(file + ".bak", text, bakError);  // the real file is safe anyway
+  // Tables kept in memory while the folder failed go to disk whole, now that it works.
+  for (auto& [other, m] : memory_) {
+    if (!m.unsaved || other == file) continue;
+    const std::string otherText = m.table.dump();
+    if (write(m, other, otherText, error)) {
+      m.unsaved = false;
+      if (trace_) trace_->event("save", {{"file", other}, {"content", m.table}});
+      folder_->write(other + ".bak", otherText, bakError);
     }
   }
   return true;
+}
+
+void Score2::flush() {
+  if (!folder_->writable()) return;  // said once at the start: this run saves nothing
+  std::string lost;
+  std::string why;
+  for (auto& [file, m] : memory_) {
+    if (!m.unsaved) continue;
+    if (write(m, file, m.table.dump(), why)) {
+      m.unsaved = false;
+      if (trace_) trace_->event("save", {{"file", file}, {"content", m.table}});
+      continue;
+    }
+    lost += (lost.empty() ? "" : ", ") + file;
+  }
+  if (!lost.empty() && log_) log_("progress of this run was not saved: " + lost + " (" + why + ")");
 }
 
 json Score2::load(Kind kind, const std::string& file) {
@@ -303,55 +265,54 @@ json Score2::load(Kind kind, const std::string& file) {
     mem.table = table;
     return table;
   };
+  if (!mem.swept) {
+    mem.swept = true;
+    folder_->removeStaleTemps(file);
+    folder_->removeStaleTemps(file + ".bak");
+  }
 
-  const fs::path path = documents_ / file;
-  std::string text;
-  ReadResult read = readFile(path, text);
-  std::string problem;
+  const eng::files::ReadResult read = folder_->read(file);
+  const bool missing = read.status == eng::files::ReadStatus::Missing;
+  std::string problem = problemOf(read);
   json table;
-  if (read == ReadResult::Read) {
-    problem = problemOf(kind, text, table);
+  if (read.status == eng::files::ReadStatus::Read) {
+    problem = problemOf(kind, read.text, table);
     if (problem.empty()) return finish(std::move(table));
-  } else if (read == ReadResult::Unreadable) {
-    problem = "cannot be read";
   }
 
   // The last good copy, if there is one.
   json backup;
-  std::string bakText;
-  bool haveBackup = readFile(documents_ / (file + ".bak"), bakText) == ReadResult::Read &&
-                    problemOf(kind, bakText, backup).empty();
+  const eng::files::ReadResult bak = folder_->read(file + ".bak");
+  const bool haveBackup =
+      bak.status == eng::files::ReadStatus::Read && problemOf(kind, bak.text, backup).empty();
 
-  if (read == ReadResult::Missing && !haveBackup) {
+  if (missing && !haveBackup) {
     // First use: the default, saved under the file's fixed name.
     json fresh = defaultOf(kind);
-    if (!save(kind, fresh, fixedName(kind), false)) {
-      if (log_) log_(notCreatedLine(kind));
-    }
+    if (!save(kind, fresh, fixedName(kind), false) && folder_->writable() && log_)
+      log_(notCreatedLine(kind));
     return finish(std::move(fresh));
   }
 
   json chosen = haveBackup ? backup : defaultOf(kind);
   const std::string from = haveBackup ? "the last good copy" : "the default table";
-  if (read == ReadResult::Missing) {
+  if (missing) {
     if (log_) log_(file + " was missing; restored " + from);
   } else {
     // Never destroy what the player had: the damaged file is kept beside the others.
-    fs::path aside = documents_ / (file + ".corrupt");
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n)
-      aside = documents_ / (file + ".corrupt" + std::to_string(n));
-    fs::rename(path, aside, ec);
-    if (ec) {
+    std::string why;
+    const auto aside = folder_->moveAside(file, why);
+    if (!aside) {
       if (log_)
-        log_(file + " is damaged (" + problem + ") and cannot be moved aside (" + ec.message() +
+        log_(file + " is damaged (" + problem + ") and cannot be moved aside (" + why +
              "); playing on with " + from + " in memory");
       mem.unsaved = true;
+      mem.keepOff = true;
       mem.table = chosen;
       return finish(std::move(chosen));
     }
     if (log_)
-      log_(file + " is damaged (" + problem + "); moved it to " + aside.filename().string() +
+      log_(file + " is damaged (" + problem + "); moved it to " + aside->filename().string() +
            " and went back to " + from);
   }
   save(kind, chosen, file, false);

@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 namespace eng {
+class DocumentsFolder;
 class Trace;
-}
+}  // namespace eng
 
 namespace lumidor {
 
@@ -22,14 +24,20 @@ inline constexpr const char* kCheckpointFile = "checkpoint.json";
 /// and the checkpoint grid ("checkpoint.json"). Indexes are 0-based here: world W, level N is
 /// grid[W - 1][N - 1].
 ///
-/// A load always returns a table of the right shape. A damaged file is moved aside
-/// ("level.json.corrupt") and replaced by the last good copy ("level.json.bak") or the
-/// default; a folder that cannot be written leaves the tables in memory until a save works.
-/// Saves are atomic (temp file, fsync, rename) and traced as "save" events.
+/// A load always returns a table of the right shape. A damaged file (not a regular file,
+/// too large, nested too deeply, not JSON, the wrong shape, unreadable) is moved aside
+/// ("level.json.corrupt", then ".corrupt2"...) and replaced by the last good copy
+/// ("level.json.bak") or the default; what cannot be moved aside is never overwritten. A folder
+/// that cannot be written, or that another game holds, leaves the tables in memory until a save
+/// works. Saves are atomic (see eng::files::writeAtomic) and traced as "save" events.
 class Score2 {
  public:
   using LogFn = std::function<void(const std::string&)>;
+  /// On the run's shared documents folder (its lock and its one-line write faults).
+  Score2(eng::DocumentsFolder& folder, eng::Trace* trace, LogFn log);
+  /// On a folder of its own, unlocked (tools and tests).
   Score2(std::filesystem::path documents, eng::Trace* trace, LogFn log);
+  ~Score2();
 
   /// True when written. A progress grid never loses a 1 this run has seen.
   bool saveTable(const nlohmann::json& table, const std::string& file);
@@ -46,7 +54,11 @@ class Score2 {
   /// The accumulated score (element 0 of the score list), if any.
   static std::optional<long long> scoreOf(const nlohmann::json& scoreList);
 
-  const std::filesystem::path& documents() const { return documents_; }
+  const std::filesystem::path& documents() const;
+
+  /// At the end of a run: one more try for tables a failed save left in memory, and one line
+  /// naming those that are still not on disk.
+  void flush();
 
   enum class Kind { Grid, Score, Checkpoint };
 
@@ -54,17 +66,18 @@ class Score2 {
   struct Memory {
     nlohmann::json table;
     bool unsaved = false;  ///< the last save failed: the table here is newer than the file
+    bool keepOff = false;  ///< a damaged file could not be moved aside: never write over it
+    bool swept = false;    ///< stale temp files of this name were cleared
   };
   bool save(Kind kind, nlohmann::json table, const std::string& file, bool keepBackup);
   nlohmann::json load(Kind kind, const std::string& file);
-  bool writeAtomic(const std::string& file, const std::string& text, std::string& error);
-  void noteSaveFailure(const std::string& file, const std::string& error);
+  bool write(Memory& mem, const std::string& file, const std::string& text, std::string& error);
 
-  std::filesystem::path documents_;
+  std::unique_ptr<eng::DocumentsFolder> ownFolder_;
+  eng::DocumentsFolder* folder_;
   eng::Trace* trace_;
   LogFn log_;
   std::map<std::string, Memory> memory_;
-  bool failing_ = false;  ///< a save failure was reported and no save has worked since
 };
 
 }  // namespace lumidor

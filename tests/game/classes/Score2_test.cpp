@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <thread>
 
+#include "../../support/RefusedWrites.h"
 #include "../../support/TestGame.h"
+#include "engine/system/DocumentsFolder.h"
 #include "engine/system/Trace.h"
 #include "support/ParamName.h"
 
@@ -209,13 +214,12 @@ TEST_F(SavedTables, AMissingFileComesBackFromItsLastGoodCopy) {
   EXPECT_EQ(read(kLevelFile), gridWith(0, 3).dump());
 }
 
-// Writing is refused while the temp file's name is taken by a folder (this works as root too,
-// where a read-only mode bit would not stop anything).
+// Writing is refused by a file-size limit of 0 (this works as root too, where a read-only mode
+// bit would not stop anything).
 TEST_F(SavedTables, AFolderThatRefusesWritesKeepsTablesInMemoryUntilASaveWorks) {
   ASSERT_TRUE(score.saveTableGoogleScore(json::array({10}), kScoreFile));
   ASSERT_TRUE(score.saveTable(Score2::defaultGrid(), kLevelFile));
-  fs::create_directory(path("level.json.tmp"));
-  fs::create_directory(path("serviceGoogleScore.json.tmp"));
+  auto refused = std::make_unique<eng::test::RefusedWrites>();
   lines.clear();
 
   EXPECT_FALSE(score.saveTable(gridWith(0, 1), kLevelFile));
@@ -235,8 +239,7 @@ TEST_F(SavedTables, AFolderThatRefusesWritesKeepsTablesInMemoryUntilASaveWorks) 
   EXPECT_EQ(read(kScoreFile), "[10]");
 
   // The folder works again: the next save writes whole tables, the other one's too.
-  fs::remove(path("level.json.tmp"));
-  fs::remove(path("serviceGoogleScore.json.tmp"));
+  refused.reset();
   json grid = score.loadTable(kLevelFile);
   grid[0][3] = 1;
   ASSERT_TRUE(score.saveTable(grid, kLevelFile));
@@ -322,6 +325,142 @@ TEST(SavedTablesCrash, AKillInTheMiddleOfASaveLeavesTheOldOrTheNewTable) {
     EXPECT_FALSE(fs::exists(dir.path() / "checkpoint.json.corrupt"));
   }
   EXPECT_GT(mostWrites, 3);  // the kills did land in the middle of a stream of saves
+}
+
+}  // namespace
+}  // namespace lumidor
+
+namespace lumidor {
+namespace {
+
+// ---- Hostile files at a table's name: each is damaged, said in one line, kept aside where it
+// can be moved, and the game goes on with a good table.
+
+struct Hostile {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  const char* reason;  ///< what the line says is wrong
+};
+void PrintTo(const Hostile& c, std::ostream* os) { *os << c.what; }
+
+std::string deepArray(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+const std::vector<Hostile> kHostile = {
+    {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "a FIFO"},
+    {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "a device"},
+    {"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+    {"huge", [](const fs::path& p) { writeText(p, std::string(300 * 1024, ' ') + "[]"); },
+     "larger than"},
+    {"deep", [](const fs::path& p) { writeText(p, deepArray(100000)); }, "nested too deeply"},
+};
+
+class HostileTable : public SavedTables, public ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileTable, IsMovedAsideWithOneLineAndNeverBlocks) {
+  const Hostile& h = GetParam();
+  ASSERT_TRUE(score.saveTableGoogleScore(json::array({130}), kScoreFile));
+  for (const char* name : {kLevelFile, kScoreFile, kCheckpointFile}) {
+    fs::remove(path(name));
+    h.make(path(name));
+  }
+  lines.clear();
+
+  EXPECT_EQ(score.loadTable(kLevelFile), Score2::defaultGrid());
+  EXPECT_EQ(Score2::scoreOf(score.loadServiceScore(kScoreFile)), 130);  // its last good copy
+  EXPECT_EQ(score.loadCheckpoint(kCheckpointFile), Score2::defaultCheckpoint());
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) EXPECT_NE(line.find(h.reason), std::string::npos) << line;
+  // Kept aside as it was (the link as a link), and a good table in its place.
+  std::error_code ec;
+  EXPECT_TRUE(fs::exists(fs::symlink_status(path("level.json.corrupt"), ec)));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path(kLevelFile), ec)));
+  EXPECT_EQ(read(kLevelFile), kDefaultGridText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileTable, ::testing::ValuesIn(kHostile),
+                         eng::test::PrintedName());
+
+TEST_F(SavedTables, AFloatScoreOutsideWholeNumbersIsDamagedNotConverted) {
+  // 9223372036854775807 as a float is 2^63, one past the largest long long.
+  for (const char* text : {"[9.223372036854775807e18]", "[-9.3e18]", "[1e300]"}) {
+    writeText(path(kScoreFile), text);
+    lines.clear();
+    EXPECT_EQ(score.loadServiceScore(kScoreFile), json::array()) << text;
+    EXPECT_EQ(lines.size(), 1u) << text;
+    EXPECT_FALSE(Score2::scoreOf(json::parse(text)).has_value()) << text;
+  }
+  // In range, a whole float still counts.
+  EXPECT_EQ(Score2::scoreOf(json::parse("[-9.223372036854775808e18]")),
+            std::numeric_limits<long long>::min());
+  EXPECT_EQ(Score2::scoreOf(json::parse("[130.0]")), 130);
+}
+
+TEST_F(SavedTables, ALinkAtAnOldTempNameIsNeverWrittenThrough) {
+  const fs::path victim = dir.path() / "victim.txt";
+  writeText(victim, "keep me");
+  for (const char* name : {"level.json.tmp", "level.json.bak.tmp", "serviceGoogleScore.json.tmp"})
+    fs::create_symlink(victim, path(name));
+  ASSERT_TRUE(score.saveTable(gridWith(0, 1), kLevelFile));
+  ASSERT_TRUE(score.saveTableGoogleScore(json::array({5}), kScoreFile));
+  EXPECT_EQ(readText(victim), "keep me");
+  EXPECT_EQ(score.loadTable(kLevelFile), gridWith(0, 1));
+}
+
+TEST_F(SavedTables, AFolderAtTheOldTempNameDoesNotBlockSaves) {
+  fs::create_directory(path("level.json.tmp"));
+  ASSERT_TRUE(score.saveTable(gridWith(0, 1), kLevelFile));
+  ASSERT_TRUE(score.saveTable(gridWith(0, 2), kLevelFile));
+  EXPECT_EQ(score.loadTable(kLevelFile)[0][2], 1);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SavedTables, WhatARefusedSaveLeftInMemoryIsRetriedOnceAtTheEnd) {
+  {
+    eng::test::RefusedWrites refused;
+    EXPECT_FALSE(score.saveTable(gridWith(0, 1), kLevelFile));
+    score.flush();  // still refused: one line names what is lost
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("not saved: level.json"), std::string::npos) << lines[1];
+  score.flush();  // the folder works again
+  EXPECT_EQ(read(kLevelFile), gridWith(0, 1).dump());
+  EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(SavedTables, TempFilesLeftByAKilledSaveAreCleared) {
+  writeText(path("level.json.tmp-a1B2c3"), "[[1");
+  writeText(path("level.json.bak.tmp-Zz9Yy8"), "[[1");
+  writeText(path("level.json.tmp-mine"), "not ours: another name pattern");
+  eng::DocumentsFolder folder(dir.path(), true, {});
+  Score2 owner(folder, nullptr, {});
+  owner.loadTable(kLevelFile);
+  EXPECT_FALSE(exists("level.json.tmp-a1B2c3"));
+  EXPECT_FALSE(exists("level.json.bak.tmp-Zz9Yy8"));
+  EXPECT_TRUE(exists("level.json.tmp-mine"));
+}
+
+// Two games on one folder: the second one reads, plays on in memory and writes nothing.
+TEST_F(SavedTables, ASecondGameOnTheFolderPlaysOnInMemoryAndWritesNothing) {
+  ASSERT_TRUE(score.saveTable(gridWith(0, 1), kLevelFile));
+  eng::DocumentsFolder first(dir.path(), true, {});
+  eng::DocumentsFolder second(dir.path(), true, {});
+  EXPECT_TRUE(first.writable());
+  ASSERT_FALSE(second.writable());
+  EXPECT_NE(second.notice().find("in use by another Lumidor"), std::string::npos);
+
+  std::vector<std::string> secondLines;
+  Score2 other(second, nullptr, [&](const std::string& l) { secondLines.push_back(l); });
+  writeText(path(kScoreFile), "damaged");
+  const auto before = files();
+  EXPECT_EQ(other.loadTable(kLevelFile), gridWith(0, 1));
+  EXPECT_FALSE(other.saveTable(gridWith(0, 2), kLevelFile));
+  EXPECT_EQ(other.loadTable(kLevelFile)[0][2], 1);  // its own run goes on
+  EXPECT_EQ(other.loadServiceScore(kScoreFile), json::array());
+  other.flush();
+  EXPECT_EQ(read(kLevelFile), gridWith(0, 1).dump());
+  EXPECT_EQ(read(kScoreFile), "damaged");  // not moved: it is the first game's to deal with
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(secondLines.size(), 1u);  // the damaged score; the folder itself was said at start
 }
 
 }  // namespace
