@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "../../support/RefusedWrites.h"
 #include "../../support/TestGame.h"
 #include "game/classes/Score2.h"
 #include "support/ParamName.h"
@@ -119,7 +120,7 @@ TEST_F(LevelCheckpoint, ADamagedFileIsRepairedBeforeTheExitWritesIt) {
 // The temp file's name taken by a folder refuses every write, as root too.
 TEST_F(LevelCheckpoint, AFolderThatRefusesWritesKeepsTheCheckpointForTheRun) {
   test::writeText(dir.path() / kCheckpointFile, gridText(0));
-  fs::create_directory(dir.path() / "checkpoint.json.tmp");
+  eng::test::RefusedWrites refused;  // a file-size limit of 0: this stops root too
   EXPECT_FALSE(kLevel13Checkpoint.write(tables, 1));
   EXPECT_TRUE(kLevel13Checkpoint.reached(tables));  // held in memory
   EXPECT_EQ(file(), gridText(0));                   // the file is not torn
