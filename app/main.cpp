@@ -13,6 +13,7 @@
 
 #include "assetSearch.h"
 #include "engine/App.h"
+#include "engine/system/SafeFile.h"
 #include "game/Game.h"
 #include "game/classes/Score2.h"
 #include "game/config.h"
@@ -36,6 +37,9 @@ constexpr const char* kUsage =
     "  --debug-bodies           outline every physics body (F3 in a window)\n"
     "  --help                   show this text\n"
     "  --version                show the version\n";
+
+// A day of frames at 30 a second: a run asked for more is a typing mistake.
+constexpr std::uint64_t kMaxFrames = 30ULL * 60 * 60 * 24;
 
 struct Args {
   eng::EngineOptions options;
@@ -79,11 +83,14 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       if (i + 1 < words.size()) return words[++i];
       return std::nullopt;
     };
-    auto bad = [&](const std::string& v) { return "bad value for " + flag + ": " + v; };
+    // Words from the command line are echoed quoted and cut, never raw.
+    auto bad = [&](const std::string& v) {
+      return "bad value for " + flag + ": " + eng::files::quoted(v);
+    };
     const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--assets" ||
                             flag == "--scene" || flag == "--replay" || flag == "--screenshot" ||
                             flag == "--trace" || flag == "--seed";
-    if (!takesValue && inlineValue) return "unexpected value for " + flag;
+    if (!takesValue && inlineValue) return "unexpected value for " + eng::files::quoted(flag);
     std::optional<std::string> v;
     if (takesValue) {
       v = value();
@@ -97,6 +104,7 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
     } else if (flag == "--frames") {
       std::uint64_t n = 0;
       if (!parseNumber(*v, n)) return bad(*v);
+      if (n > kMaxFrames) return bad(*v) + " (at most a day of frames)";
       o.frames = n;
     } else if (flag == "--data-dir") {
       o.dataDir = *v;
@@ -111,7 +119,7 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       std::uint64_t frame = 0;
       if (colon == std::string::npos ||
           !parseNumber(std::string_view(*v).substr(0, colon), frame) || frame == 0 ||
-          !endsWithPng(std::string_view(*v).substr(colon + 1))) {
+          frame > kMaxFrames || !endsWithPng(std::string_view(*v).substr(colon + 1))) {
         return bad(*v);
       }
       o.screenshots.push_back({frame, v->substr(colon + 1)});
@@ -128,9 +136,9 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
     } else if (flag == "--version") {
       args.version = true;
     } else if (flag.rfind("-", 0) == 0) {
-      return "unknown flag " + flag;
+      return "unknown flag " + eng::files::quoted(flag);
     } else {
-      return "unexpected argument " + flag;
+      return "unexpected argument " + eng::files::quoted(flag);
     }
   }
   return std::nullopt;
@@ -186,8 +194,9 @@ int main(int argc, char** argv) {
   const std::string first = args.scene.empty() ? "splash" : args.scene;
   lumidor::boot(game, first);
   if (!engine.scenes.has(first)) {
-    std::cerr << "lumidor: unknown scene " << first << std::endl;
-    engine.trace.event("end", {{"status", 2}, {"error", "unknown scene " + first}});
+    const std::string error = "unknown scene " + eng::files::quoted(first);
+    std::cerr << "lumidor: " << error << std::endl;
+    engine.trace.event("end", {{"status", 2}, {"error", error}});
     return 2;
   }
   const int status = engine.run();

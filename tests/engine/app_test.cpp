@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -155,6 +156,17 @@ TEST(EngineTest, AMalformedReplayLineNamesItsLineAndWhy) {
       {"1 tap 2 nan", "replay:1: bad y 'nan'"},
       {"1 key back sideways", "replay:1: key phase must be down or up, got 'sideways'"},
       {"-1 press left", "replay:1: expected a frame number, got '-1'"},
+      // Frames end within an hour, so a run without --frames ends; echoes are quoted and cut.
+      {"108001 press right",
+       "replay:1: frame 108001 is past the last one a replay may name (108000, an hour)"},
+      {"1000000000 press right",
+       "replay:1: frame 1000000000 is past the last one a replay may name (108000, an hour)"},
+      {"18446744073709551615 press right",
+       "replay:1: frame 18446744073709551615 is past the last one a replay may name (108000, an "
+       "hour)"},
+      {"1 " + std::string(1000000, 'w'), "replay:1: unknown action '" + std::string(40, 'w') +
+                                             "...' (press, release, touch, tap or key)"},
+      {std::string("1 tap \0\x7f 2", 10), "replay:1: bad x '\\x00\\x7f'"},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -168,6 +180,18 @@ TEST(EngineTest, AMalformedReplayLineNamesItsLineAndWhy) {
   HeadlessEngine h;
   EXPECT_FALSE(h.engine->loadReplay(dir / "missing.replay", error));
   EXPECT_EQ(error.rfind("replay: cannot open ", 0), 0u) << error;
+  // Only regular files of a sane size are replays; none of these blocks or reads for ever.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  test::writeFile(dir / "huge.replay", std::string(2 * 1024 * 1024, '#'));
+  for (const auto& [file, why] : std::vector<std::pair<std::filesystem::path, std::string>>{
+           {dir.path(), "a folder"},
+           {"/dev/zero", "a device"},
+           {dir / "fifo", "a FIFO"},
+           {dir / "huge.replay", "larger than"}}) {
+    EXPECT_FALSE(h.engine->loadReplay(file, error)) << file;
+    EXPECT_EQ(error.rfind("replay: cannot open ", 0), 0u) << error;
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
 
   // Named in the options: the run does not start and ends with status 2.
   test::writeFile(dir / "bad.replay", "1 press left\n2 hop\n");
@@ -273,15 +297,23 @@ TEST(MainTest, ABadCommandLineExitsTwoWithOneLineNamingIt) {
     std::string line;
   };
   const Case cases[] = {
-      {"--bogus", "lumidor: unknown flag --bogus"},
-      {"--headless --frames x", "lumidor: bad value for --frames: x"},
-      {"--frames -3", "lumidor: bad value for --frames: -3"},
-      {"--seed 12abc", "lumidor: bad value for --seed: 12abc"},
-      {"--screenshot 10-shot.png", "lumidor: bad value for --screenshot: 10-shot.png"},
-      {"--screenshot 0:shot.png", "lumidor: bad value for --screenshot: 0:shot.png"},
-      {"--screenshot 10:shot.bmp", "lumidor: bad value for --screenshot: 10:shot.bmp"},
+      {"--bogus", "lumidor: unknown flag '--bogus'"},
+      {"--headless --frames x", "lumidor: bad value for --frames: 'x'"},
+      {"--frames -3", "lumidor: bad value for --frames: '-3'"},
+      {"--seed 12abc", "lumidor: bad value for --seed: '12abc'"},
+      {"--screenshot 10-shot.png", "lumidor: bad value for --screenshot: '10-shot.png'"},
+      {"--screenshot 0:shot.png", "lumidor: bad value for --screenshot: '0:shot.png'"},
+      {"--screenshot 10:shot.bmp", "lumidor: bad value for --screenshot: '10:shot.bmp'"},
       {"--trace", "lumidor: missing value for --trace"},
-      {"stray", "lumidor: unexpected argument stray"},
+      {"stray", "lumidor: unexpected argument 'stray'"},
+      // Past a day of frames, and words echoed cut and escaped, never raw.
+      {"--headless --frames 2592001",
+       "lumidor: bad value for --frames: '2592001' (at most a day of frames)"},
+      {"--frames 18446744073709551615",
+       "lumidor: bad value for --frames: '18446744073709551615' (at most a day of frames)"},
+      {"--" + std::string(100000, 'x'),
+       "lumidor: unknown flag '--" + std::string(38, 'x') + "...'"},
+      {"\"$(printf 'st\\001ray')\"", "lumidor: unexpected argument 'st\\x01ray'"},
   };
   for (const auto& c : cases) {
     const auto r = runGame(c.args);
@@ -327,7 +359,7 @@ TEST(MainTest, HeadlessRunsWriteTheTraceAndBadReplaysExitTwo) {
 
   const auto scene = runGame("--headless --frames 2 " + data + " --scene noSuchScene");
   EXPECT_EQ(scene.status, 2);
-  EXPECT_NE(scene.err.find("unknown scene noSuchScene"), std::string::npos);
+  EXPECT_NE(scene.err.find("unknown scene 'noSuchScene'"), std::string::npos);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/system/SafeFile.h"
 
 namespace eng {
 
@@ -62,8 +63,12 @@ bool parseReplay(std::istream& in, std::vector<ReplayStep>& out, std::string& er
 
     ReplayStep step{};
     if (!parseUnsigned(w[0], step.frame))
-      return fail("expected a frame number, got '" + w[0] + "'");
+      return fail("expected a frame number, got " + files::quoted(w[0]));
     if (step.frame == 0) return fail("frames count from 1");
+    if (step.frame > kMaxReplayFrame) {
+      return fail("frame " + w[0] + " is past the last one a replay may name (" +
+                  std::to_string(kMaxReplayFrame) + ", an hour)");
+    }
     if (step.frame < lastFrame) {
       return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame));
     }
@@ -81,19 +86,20 @@ bool parseReplay(std::istream& in, std::vector<ReplayStep>& out, std::string& er
       if (args != 3 && args != 4) return fail("touch takes a phase, x, y and an optional id");
       step.kind = ReplayStep::Kind::Touch;
       if (!parsePhase(w[2], step.phase)) {
-        return fail("bad touch phase '" + w[2] + "' (began, moved, ended or cancelled)");
+        return fail("bad touch phase " + files::quoted(w[2]) +
+                    " (began, moved, ended or cancelled)");
       }
-      if (!parseFloat(w[3], step.x)) return fail("bad x '" + w[3] + "'");
-      if (!parseFloat(w[4], step.y)) return fail("bad y '" + w[4] + "'");
+      if (!parseFloat(w[3], step.x)) return fail("bad x " + files::quoted(w[3]));
+      if (!parseFloat(w[4], step.y)) return fail("bad y " + files::quoted(w[4]));
       if (args == 4 && (!parseUnsigned(w[5], step.id) || step.id < 1)) {
-        return fail("bad touch id '" + w[5] + "' (a whole number from 1)");
+        return fail("bad touch id " + files::quoted(w[5]) + " (a whole number from 1)");
       }
       steps.push_back(step);
     } else if (action == "tap") {
       if (args != 2) return fail("tap takes x and y");
       step.kind = ReplayStep::Kind::Touch;
-      if (!parseFloat(w[2], step.x)) return fail("bad x '" + w[2] + "'");
-      if (!parseFloat(w[3], step.y)) return fail("bad y '" + w[3] + "'");
+      if (!parseFloat(w[2], step.x)) return fail("bad x " + files::quoted(w[2]));
+      if (!parseFloat(w[3], step.y)) return fail("bad y " + files::quoted(w[3]));
       step.phase = TouchPhase::Began;
       steps.push_back(step);
       step.phase = TouchPhase::Ended;
@@ -112,10 +118,11 @@ bool parseReplay(std::istream& in, std::vector<ReplayStep>& out, std::string& er
         step.keyPhase = w[3] == "down" ? KeyPhase::Down : KeyPhase::Up;
         steps.push_back(step);
       } else {
-        return fail("key phase must be down or up, got '" + w[3] + "'");
+        return fail("key phase must be down or up, got " + files::quoted(w[3]));
       }
     } else {
-      return fail("unknown action '" + action + "' (press, release, touch, tap or key)");
+      return fail("unknown action " + files::quoted(action) +
+                  " (press, release, touch, tap or key)");
     }
   }
   // A tap's end lands on the next frame: keep every frame's steps in the order written.
@@ -129,11 +136,13 @@ bool parseReplay(std::istream& in, std::vector<ReplayStep>& out, std::string& er
 bool loadReplayFile(const std::filesystem::path& file, std::vector<ReplayStep>& steps,
                     std::string& error) {
   steps.clear();
-  std::ifstream in(file);
-  if (!in) {
-    error = "replay: cannot open " + file.string();
+  files::ReadResult read = files::readRegular(file, kReplayFileLimit);
+  if (read.status != files::ReadStatus::Read) {
+    const std::string why = read.status == files::ReadStatus::Missing ? "no such file" : read.why;
+    error = "replay: cannot open " + files::quoted(file.string(), 200) + " (" + why + ")";
     return false;
   }
+  std::istringstream in(std::move(read.text));
   return parseReplay(in, steps, error);
 }
 

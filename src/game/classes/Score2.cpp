@@ -163,6 +163,13 @@ Score2::~Score2() = default;
 
 const fs::path& Score2::documents() const { return folder_->path(); }
 
+std::optional<json> Score2::parse(Kind kind, const std::string& text, std::string& problem) {
+  json table;
+  problem = problemOf(kind, text, table);
+  if (!problem.empty()) return std::nullopt;
+  return table;
+}
+
 json Score2::defaultGrid() {
   json grid = defaultCheckpoint();
   grid[0][0] = 1;

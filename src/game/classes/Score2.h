@@ -62,6 +62,12 @@ class Score2 {
 
   enum class Kind { Grid, Score, Checkpoint };
 
+  /// Decodes a file's text as that kind of table (nested at most eng::files::kTableDepth deep,
+  /// the right shape, whole numbers that fit): the table, or nothing with what is wrong in
+  /// `problem`.
+  static std::optional<nlohmann::json> parse(Kind kind, const std::string& text,
+                                             std::string& problem);
+
  private:
   struct Memory {
     nlohmann::json table;
