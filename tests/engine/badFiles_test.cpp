@@ -10,6 +10,7 @@
 
 #include "../support/Headless.h"
 #include "../support/RefusedWrites.h"
+#include "engine/display/Image.h"
 #include "engine/system/SafeFile.h"
 
 namespace eng {
@@ -182,6 +183,55 @@ TEST(TraceWriteTest, ATraceThatStopsTakingLinesSaysWhy) {
   EXPECT_FALSE(trace.writeError().empty());
   trace.event("b");
   EXPECT_EQ(trace.events().size(), 2u);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// ---- Pictures whose header asks for absurd sizes
+
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  auto be = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) png += static_cast<char>((v >> s) & 0xff);
+  };
+  be(13);
+  png += "IHDR";
+  be(w);
+  be(h);
+  png += std::string("\x08\x06\x00\x00\x00", 5);
+  be(0);                          // a CRC no decoder will get to check
+  png += std::string(150, '\0');  // 196 bytes in all, like the file that asked for 3.5 GB
+  return png;
+}
+
+TEST(BadPictureTest, AHeaderClaimingAHugePictureIsAPlaceholderAndOneLine) {
+  test::TempDir dir;
+  fs::create_directories(dir / "img");
+  test::writeFile(dir / "img" / "bomb.png", pngHeader(30000, 30000));
+  test::writeFile(dir / "img" / "wide.png", pngHeader(100000, 1));
+  test::writeFile(dir / "img" / "empty.png", pngHeader(0, 10));
+  std::vector<std::string> lines;
+  Assets assets(dir.path(), [&](const std::string& s) { lines.push_back(s); });
+  Group root;
+  for (const char* name : {"img/bomb.png", "img/wide.png", "img/empty.png", "img/bomb.png"}) {
+    EXPECT_EQ(assets.picture(name), nullptr) << name;
+    EXPECT_TRUE(root.add<Image>(assets, name, 20, 20).isPlaceholder());
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "unreadable image: img/bomb.png (its header claims 30000 x 30000 pixels)");
+  EXPECT_NE(lines[1].find("100000 x 1"), std::string::npos) << lines[1];
+  // The game's own pictures all pass.
+  Assets real(LUMIDOR_ASSET_DIR, [&](const std::string& s) { lines.push_back(s); });
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(LUMIDOR_ASSET_DIR) / "img")) {
+    if (e.path().extension() != ".png") continue;
+    EXPECT_NE(real.picture(fs::relative(e.path(), LUMIDOR_ASSET_DIR).string()), nullptr)
+        << e.path();
+  }
+  EXPECT_EQ(lines.size(), 3u);
 }
 
 }  // namespace

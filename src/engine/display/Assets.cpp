@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "engine/display/PngHeader.h"
+
 namespace eng {
 namespace {
 
@@ -36,8 +38,11 @@ const Picture* Assets::picture(const std::string& file) {
   std::unique_ptr<Picture> pic;
   const std::filesystem::path full = path(file);
   std::error_code ec;
+  std::string refused;
   if (!std::filesystem::is_regular_file(full, ec)) {
     if (log_) log_("missing image: " + file);
+  } else if (!pngSizeAcceptable(full, refused)) {
+    if (log_) log_("unreadable image: " + file + " (" + refused + ")");
   } else if (SDL_Surface* loaded = IMG_Load(full.string().c_str())) {
     // One pixel layout for every picture, so textures and tests see the same thing.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
