@@ -5,7 +5,10 @@ JOBS ?= $(shell nproc)
 LUMIDOR_WERROR ?= OFF
 CONFIGURE = -DLUMIDOR_WERROR=$(LUMIDOR_WERROR)
 
-.PHONY: play test build deps asan bench package format clean
+.PHONY: play test build deps asan clang-asan fuzz bench package format clean
+
+# Seconds each fuzz program runs in `make fuzz` (CI keeps it short; run longer by hand).
+FUZZ_SECONDS ?= 20
 
 deps:
 	@scripts/install-deps.sh
@@ -30,11 +33,24 @@ package: build
 	@scripts/install-deps.sh --package
 	cd build/release && cpack
 
+# The whole suite built by clang under address and undefined-behaviour sanitizers (float casts
+# included), with the fuzz programs' regression inputs.
+clang-asan: deps
+	cmake --preset clang-asan $(CONFIGURE) >/dev/null
+	cmake --build --preset clang-asan -j $(JOBS)
+	ctest --preset clang-asan -j $(JOBS)
+
+# Every fuzz program for FUZZ_SECONDS from its committed seed corpus.
+fuzz: deps
+	cmake --preset clang-asan $(CONFIGURE) >/dev/null
+	cmake --build --preset clang-asan -j $(JOBS)
+	fuzz/run.sh build/clang-asan/fuzz $(FUZZ_SECONDS) $(JOBS)
+
 bench: build
 	build/release/bench/lumidor_bench
 
 format:
-	find app src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find app src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

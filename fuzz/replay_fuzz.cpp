@@ -1,0 +1,31 @@
+// The replay parser on any text: it never crashes, what it accepts stays within an hour of
+// frames in frame order, and what it refuses is one short printable line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/Replay.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::vector<eng::ReplayStep> steps;
+  std::string error;
+  if (!eng::parseReplay(in, steps, error)) {
+    if (!steps.empty() || error.rfind("replay:", 0) != 0 || error.size() > 300) std::abort();
+    for (const char c : error) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+        std::abort();
+    }
+    return 0;
+  }
+  std::uint64_t last = 0;
+  for (const eng::ReplayStep& s : steps) {
+    // A tap's end is the frame after its start.
+    if (s.frame < 1 || s.frame > eng::kMaxReplayFrame + 1 || s.frame < last) std::abort();
+    last = s.frame;
+  }
+  return 0;
+}
