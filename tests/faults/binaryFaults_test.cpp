@@ -188,6 +188,21 @@ TEST(BinaryFaults, AnUnreadableLeaderboardIsKeptAsideNotOverwritten) {
   EXPECT_TRUE(parsed(data / "leaderboard.json")["categories"].is_object());
 }
 
+// A folder that refuses every write costs one clear line for the whole run, whatever saves.
+TEST(BinaryFaults, AReadOnlyFolderIsSaidOnceForAWholeWin) {
+  TempDir data;
+  fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const bool asNobody = ::geteuid() == 0;  // mode bits do not stop root
+  const GameRun r = runGame(winArgs(data.path()), asNobody);
+  if (r.status == 126 || r.status == 127) GTEST_SKIP() << "cannot run the game as nobody";
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(linesWith(r.out, "cannot save"), 1) << r.out;
+  EXPECT_EQ(linesWith(r.out, "leaderboard"), 0) << r.out;
+  EXPECT_EQ(linesWith(r.out, "was not saved"), 1) << r.out;  // and what that cost, at the end
+  EXPECT_TRUE(fs::is_empty(data.path()));
+}
+
 // ---- Links and folders at the old fixed temp names
 
 TEST(BinaryFaults, LinksAtTempNamesAreNeverWrittenThrough) {
