@@ -867,6 +867,15 @@ def _i_star(s, w, h):
     s.path(rounded_poly_path(star_pts(x + fw / 2, y + fh / 2 + 0.8, 9.5, 4.2), 0.9), P["gold_light"])
 
 
+@img("img/icon_settings.png")
+def _i_settings(s, w, h):
+    x, y, fw, fh = small_icon(s, w, h, P["blue_btn"], P["blue_btn_dark"])
+    cx, cy = x + fw / 2, y + fh / 2 + 0.3
+    # A white cog with eight square teeth; its hole shows the button's face.
+    s.path(rounded_poly_path(gear_pts(cx, cy, 6.6, 9.4, 8, saw=False, rot=-11.0), 0.5), "#ffffff", sw=0.9)
+    s.circle(cx, cy, 2.9, P["blue_btn"], sw=0.9)
+
+
 def speaker(s, x, cy, size):
     k = size / 22.0
     pts = [(x + 1 * k, cy - 4.5 * k), (x + 5.5 * k, cy - 4.5 * k), (x + 11 * k, cy - 9.5 * k), (x + 11 * k, cy + 9.5 * k),

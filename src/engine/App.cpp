@@ -14,8 +14,6 @@ namespace eng {
 
 namespace {
 
-constexpr int kWindowW = 960;
-constexpr int kWindowH = 640;
 constexpr int kMaxCatchUp = 5;
 constexpr std::uint64_t kHeadlessMinFrames = 900;  // 30 s of game time
 constexpr std::uint64_t kHeadlessTailFrames = 90;  // 3 s after the replay's last event
@@ -41,7 +39,7 @@ Engine::Engine(EngineOptions opts)
       fonts([this](const std::string& s) { log(s); }),
       scenes(stage, events, input, trace, [this](const std::string& s) { log(s); }),
       platform(options.dataDir.empty() ? Platform::defaultDocumentsDir(options.appName)
-                                        : options.dataDir,
+                                       : options.dataDir,
                trace, options.headless, [this](const std::string& s) { log(s); }),
       random(options.seed),
       alert(display, stage, trace),
@@ -50,6 +48,7 @@ Engine::Engine(EngineOptions opts)
       impl_(std::make_unique<Impl>()) {
   impl_->debugBodies = options.debugBodies;
   banner.setTitle(options.bannerTitle);
+  windowMode_ = options.window;
   impl_->sink = [this](const CollisionEvent& e) { events.dispatchCollision(e); };
   trace.event(
       "start",
@@ -234,11 +233,13 @@ int Engine::run() {
 
 int Engine::runWindowed() {
   impl_->sdl.open(*this);
-  renderer_ = Renderer::window(assets, fonts, kWindowW, kWindowH, options.windowTitle.c_str());
+  renderer_ = Renderer::window(assets, fonts, windowMode_.width, windowMode_.height,
+                               options.windowTitle.c_str());
   if (!renderer_) {
     log(std::string("video: cannot open a window: ") + SDL_GetError());
     return 1;
   }
+  if (windowMode_.fullscreen) renderer_->setWindowMode(windowMode_);
   // A long session must not grow in memory; the trace file (if any) still gets everything.
   trace.setKeepInMemory(false);
   trace.clear();
@@ -254,6 +255,7 @@ int Engine::runWindowed() {
   };
   while (!done()) {
     impl_->sdl.pump(*this, *renderer_);
+    watchWindow();
     const Uint64 now = SDL_GetPerformanceCounter();
     acc += static_cast<double>(now - last) / freq;
     last = now;

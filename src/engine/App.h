@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -48,6 +50,12 @@ struct EngineOptions {
   bool silentAudio = true;  ///< headless default; a window tries the real device first
   bool debugBodies = false;
   int screenshotScale = 2;
+  /// The window a windowed run opens with, until the game sets its own (setWindowMode).
+  WindowMode window;
+  /// Asked on the command line (--fullscreen, --window WxH): these win over the game's saved
+  /// choice for this run.
+  std::optional<bool> fullscreen;
+  std::optional<std::pair<int, int>> windowSize;
 };
 
 /// Everything the platform offers, owned in one place. A test builds one with headless
@@ -124,15 +132,29 @@ class Engine {
   bool debugBodies() const;
   void setDebugBodies(bool on);
 
+  /// The window's mode: applied at once to an open window, else used when it opens. Traced
+  /// {"event":"window","fullscreen","width","height"}.
+  void setWindowMode(const WindowMode& mode);
+  /// The mode set last, or what the player made of the window since (resized it, F11).
+  const WindowMode& windowMode() const { return windowMode_; }
+  /// Called once the player has changed the window and it has stayed so for half a second
+  /// (a drag reports once, at its end); not called for setWindowMode's own change.
+  std::function<void(const WindowMode&)> onWindowChanged;
+
  private:
   struct Impl;
   void applyReplay(std::uint64_t frame);
   void renderStep(std::uint64_t frame);
   int runWindowed();
+  /// Windowed loop: notices the player's changes to the window (see onWindowChanged).
+  void watchWindow();
   std::uint64_t headlessFrameLimit() const;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Renderer> offscreen_;
+  WindowMode windowMode_;
+  bool windowMoving_ = false;        // changed by the player, not yet reported
+  std::uint32_t windowMovedAt_ = 0;  // SDL ticks of the last change seen
 };
 
 }  // namespace eng

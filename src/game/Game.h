@@ -16,6 +16,7 @@ class DisplayInfo;
 class Wall;
 class Alert;
 class Score2;
+class Settings;
 class Sound;
 class Collision;
 class ScoreGoogle;
@@ -56,6 +57,7 @@ class Game {
   std::unique_ptr<Wall> wall;
   std::unique_ptr<Alert> alert;
   std::unique_ptr<Score2> score2;
+  std::unique_ptr<Settings> settings;  ///< the player's choices ("settings.json"), read at boot
   std::unique_ptr<Sound> sound;
   std::unique_ptr<Collision> collision;
   std::unique_ptr<ScoreGoogle> scoreGoogle;

@@ -7,12 +7,14 @@
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
+#include "game/classes/Settings.h"
 #include "game/classes/Sound.h"
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
 #include "game/keyBindings.h"
 #include "game/scenes.h"
+#include "game/settingsApply.h"
 
 namespace lumidor {
 
@@ -42,6 +44,11 @@ void boot(Game& game, const std::string& firstScene) {
   game.score2 = std::make_unique<Score2>(engine.platform.documents(), &engine.trace,
                                          [&game](const std::string& line) { game.log(line); });
   game.sound = std::make_unique<Sound>(*engine.audio);
+  // The player's settings go to work before any scene plays a sound or the window opens.
+  game.settings = std::make_unique<Settings>(*game.score2,
+                                             [&game](const std::string& line) { game.log(line); });
+  game.settings->load();
+  applySettings(game);
   game.collision = std::make_unique<Collision>(game);
   game.scoreGoogle = std::make_unique<ScoreGoogle>(game);
   game.timerManagerModule = std::make_unique<timerManager>(engine.timers);

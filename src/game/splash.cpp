@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "game/SceneRecord.h"
+#include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/scenes.h"
 
@@ -14,7 +15,7 @@ void splash::create(eng::Group& group, eng::Group&) {
   // Its own chime, not the key sound of the levels: this one plays louder.
   eng::Audio& audio = *game_.engine.audio;
   const eng::Channel channel = audio.play(audio.loadSound("sounds/getKey.ogg"));
-  audio.setChannelVolume(channel, 0.95f);
+  game_.sound->scaleEffect(channel, 0.95f);
 
   // Nothing here takes a touch: only the timer ends the splash.
   std::shared_ptr<SceneRecord> record = game_.receivedRecord();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/display/Geometry.h"
 
@@ -103,6 +104,15 @@ class RenderContext {
   bool software_ = false;  // SDL's software renderer: turned copies go through geometry
 };
 
+/// Where a window sits on the desktop: covering it (desktop fullscreen) or a window of
+/// width x height (screen coordinates, as SDL_SetWindowSize takes them).
+struct WindowMode {
+  bool fullscreen = false;
+  int width = 960;
+  int height = 640;
+  bool operator==(const WindowMode&) const = default;
+};
+
 /// Draws the stage to a window (letterboxed 480 x 320, resizable) or to an offscreen software
 /// surface for screenshots.
 class Renderer {
@@ -130,6 +140,11 @@ class Renderer {
   virtual void toggleFullscreen() {}
   /// Frames actually drawn (a window skips a frame that changes nothing on screen).
   virtual std::uint64_t framesDrawn() const { return 0; }
+  /// Puts a window in that mode at once; nothing offscreen.
+  virtual void setWindowMode(const WindowMode&) {}
+  /// The window as it stands (a fullscreen window reports the size it goes back to); nothing
+  /// offscreen.
+  virtual std::optional<WindowMode> windowMode() const { return std::nullopt; }
   /// Output size in pixels.
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;

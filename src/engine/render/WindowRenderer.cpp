@@ -86,9 +86,29 @@ class WindowRenderer : public Renderer {
   }
 
   void toggleFullscreen() override {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full = isFullscreen();
+    if (!full) rememberWindowedSize();
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  void setWindowMode(const WindowMode& mode) override {
+    stale_ = true;
+    if (mode.fullscreen) {
+      rememberWindowedSize();
+      SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    SDL_SetWindowFullscreen(window_.get(), 0);
+    SDL_SetWindowSize(window_.get(), std::max(mode.width, 1), std::max(mode.height, 1));
+    windowedW_ = mode.width;
+    windowedH_ = mode.height;
+  }
+
+  std::optional<WindowMode> windowMode() const override {
+    if (isFullscreen()) return WindowMode{true, windowedW_, windowedH_};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return WindowMode{false, w, h};
   }
 
   int pixelWidth() const override { return fitted().outW; }
@@ -99,6 +119,16 @@ class WindowRenderer : public Renderer {
     int outW = kContentWidth, outH = kContentHeight;
     Letterbox box;
   };
+
+  bool isFullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+
+  void rememberWindowedSize() {
+    if (isFullscreen()) return;
+    SDL_GetWindowSize(window_.get(), &windowedW_, &windowedH_);
+  }
 
   Fit fitted() const {
     Fit f;
@@ -152,6 +182,7 @@ class WindowRenderer : public Renderer {
   std::uint64_t shown_ = 0;  // signature of the frame on screen
   std::uint64_t drawn_ = 0;
   std::atomic<bool> stale_{true};
+  int windowedW_ = 960, windowedH_ = 640;  // the size a fullscreen window goes back to
 };
 
 }  // namespace

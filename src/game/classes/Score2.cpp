@@ -71,8 +71,23 @@ std::optional<json> asScore(const json& t) {
   return list;
 }
 
+/// Settings are an object of any fields: their meaning is the Settings module's.
+std::optional<json> asSettings(const json& t) {
+  if (!t.is_object()) return std::nullopt;
+  return t;
+}
+
 std::optional<json> asKind(Score2::Kind kind, const json& t) {
-  return kind == Score2::Kind::Score ? asScore(t) : asGrid(t);
+  switch (kind) {
+    case Score2::Kind::Score:
+      return asScore(t);
+    case Score2::Kind::Settings:
+      return asSettings(t);
+    case Score2::Kind::Grid:
+    case Score2::Kind::Checkpoint:
+      break;
+  }
+  return asGrid(t);
 }
 
 json defaultOf(Score2::Kind kind) {
@@ -81,6 +96,8 @@ json defaultOf(Score2::Kind kind) {
       return Score2::defaultGrid();
     case Score2::Kind::Score:
       return Score2::defaultScore();
+    case Score2::Kind::Settings:
+      return json::object();
     case Score2::Kind::Checkpoint:
       break;
   }
@@ -93,6 +110,8 @@ const char* fixedName(Score2::Kind kind) {
       return kLevelFile;
     case Score2::Kind::Score:
       return kScoreFile;
+    case Score2::Kind::Settings:
+      return kSettingsFile;
     case Score2::Kind::Checkpoint:
       break;
   }
@@ -105,6 +124,8 @@ const char* notCreatedLine(Score2::Kind kind) {
       return "nao criou";
     case Score2::Kind::Score:
       return "nao criou score";
+    case Score2::Kind::Settings:
+      return "could not create settings.json";
     case Score2::Kind::Checkpoint:
       break;
   }
@@ -125,8 +146,16 @@ std::string problemOf(Score2::Kind kind, const std::string& text, json& table) {
   if (parsed.is_discarded()) return text.empty() ? "empty" : "not valid JSON";
   auto shaped = asKind(kind, parsed);
   if (!shaped) {
-    return kind == Score2::Kind::Score ? "not a list of whole numbers"
-                                       : "not 3 rows of 15 whole numbers";
+    switch (kind) {
+      case Score2::Kind::Score:
+        return "not a list of whole numbers";
+      case Score2::Kind::Settings:
+        return "not an object of settings";
+      case Score2::Kind::Grid:
+      case Score2::Kind::Checkpoint:
+        break;
+    }
+    return "not 3 rows of 15 whole numbers";
   }
   table = std::move(*shaped);
   return {};
@@ -202,6 +231,10 @@ bool Score2::saveCheckpoint(const json& table, const std::string& file) {
   return save(Kind::Checkpoint, table, file, true);
 }
 json Score2::loadCheckpoint(const std::string& file) { return load(Kind::Checkpoint, file); }
+bool Score2::saveSettings(const json& table, const std::string& file) {
+  return save(Kind::Settings, table, file, true);
+}
+json Score2::loadSettings(const std::string& file) { return load(Kind::Settings, file); }
 
 bool Score2::write(Memory& mem, const std::string& file, const std::string& text,
                    std::string& error) {
@@ -294,8 +327,10 @@ json Score2::load(Kind kind, const std::string& file) {
       bak.status == eng::files::ReadStatus::Read && problemOf(kind, bak.text, backup).empty();
 
   if (missing && !haveBackup) {
-    // First use: the default, saved under the file's fixed name.
+    // First use: the default, saved under the file's fixed name. Settings wait for the player's
+    // first change, so a first start writes only the tables of the game.
     json fresh = defaultOf(kind);
+    if (kind == Kind::Settings) return finish(std::move(fresh));
     if (!save(kind, fresh, fixedName(kind), false) && folder_->writable() && log_)
       log_(notCreatedLine(kind));
     return finish(std::move(fresh));

@@ -18,6 +18,7 @@ namespace lumidor {
 inline constexpr const char* kLevelFile = "level.json";
 inline constexpr const char* kScoreFile = "serviceGoogleScore.json";
 inline constexpr const char* kCheckpointFile = "checkpoint.json";
+inline constexpr const char* kSettingsFile = "settings.json";
 
 /// The saved tables in the documents folder: the progress grid ("level.json", 3 rows of 15,
 /// 1 = unlocked), the score list ("serviceGoogleScore.json", element 0 = accumulated score)
@@ -46,6 +47,11 @@ class Score2 {
   nlohmann::json loadServiceScore(const std::string& file);
   bool saveCheckpoint(const nlohmann::json& table, const std::string& file);
   nlohmann::json loadCheckpoint(const std::string& file);
+  /// The player's settings ("settings.json"): any JSON object (the Settings module reads the
+  /// fields it knows and keeps the others); the default is an empty object, not written until
+  /// the first save.
+  bool saveSettings(const nlohmann::json& table, const std::string& file);
+  nlohmann::json loadSettings(const std::string& file);
 
   static nlohmann::json defaultGrid();
   static nlohmann::json defaultScore();
@@ -60,7 +66,7 @@ class Score2 {
   /// naming those that are still not on disk.
   void flush();
 
-  enum class Kind { Grid, Score, Checkpoint };
+  enum class Kind { Grid, Score, Checkpoint, Settings };
 
   /// Decodes a file's text as that kind of table (nested at most eng::files::kTableDepth deep,
   /// the right shape, whole numbers that fit): the table, or nothing with what is wrong in

@@ -1,5 +1,7 @@
 #include "game/classes/Sound.h"
 
+#include <algorithm>
+
 namespace lumidor {
 
 namespace {
@@ -18,7 +20,25 @@ void stopKept(eng::Audio& audio, eng::Channel& channel) {
 eng::Channel Sound::playOnce(const char* file, bool stream) {
   int sound = stream ? audio_.loadStream(file) : audio_.loadSound(file);
   if (sound == 0) return 0;
-  return audio_.play(sound, 0);
+  const eng::Channel channel = audio_.play(sound, 0);
+  scaleEffect(channel);
+  return channel;
+}
+
+void Sound::scaleEffect(eng::Channel channel, float own) {
+  const float volume = own * effects_;
+  // A new play starts at volume 1: only a real change is set (and logged).
+  if (channel && volume != 1.0f) audio_.setChannelVolume(channel, volume);
+}
+
+void Sound::setVolumes(float music, float effects) {
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+  // What plays now follows at once; a paused theme keeps its place and gets the new volume.
+  audio_.setChannelVolume(themeChannel, kThemeVolume * music_);
+  audio_.setChannelVolume(themeMenuChannel, kThemeMenuVolume * music_);
+  audio_.setChannelVolume(gearChannel, effects_);
+  audio_.setChannelVolume(crushChannel, effects_);
 }
 
 void Sound::jump() {
@@ -37,14 +57,14 @@ void Sound::playThemeMenu() {
   themeMenu = audio_.loadSound("sounds/themeMenu.ogg");
   themeMenuChannel = themeMenu ? audio_.play(themeMenu, -1) : 0;
   // Channel 0 would be the overall volume: only a real channel gets the theme's volume.
-  if (themeMenuChannel) audio_.setVolume(kThemeMenuVolume, themeMenuChannel);
+  if (themeMenuChannel) audio_.setVolume(kThemeMenuVolume * music_, themeMenuChannel);
 }
 
 void Sound::playTheme() {
   // A theme already playing goes on: the field then holds only the newer copy.
   theme = audio_.loadStream("sounds/theme.ogg");
   themeChannel = theme ? audio_.play(theme, -1) : 0;
-  if (themeChannel) audio_.setVolume(kThemeVolume, themeChannel);
+  if (themeChannel) audio_.setVolume(kThemeVolume * music_, themeChannel);
 }
 
 void Sound::playGameover() {
@@ -60,11 +80,13 @@ void Sound::playFish() { playOnce("sounds/fish.ogg", false); }
 void Sound::playGear() {
   gear = audio_.loadSound("sounds/saw.ogg");
   gearChannel = gear ? audio_.play(gear, -1) : 0;
+  scaleEffect(gearChannel);
 }
 
 void Sound::playCrush() {
   crush = audio_.loadSound("sounds/arg.ogg");
   crushChannel = crush ? audio_.play(crush, 0) : 0;
+  scaleEffect(crushChannel);
 }
 
 void Sound::stopThemeMenu() { stopKept(audio_, themeMenuChannel); }

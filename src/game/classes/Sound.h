@@ -35,6 +35,15 @@ class Sound {
   /// stopTheme, stopThemeMenu, then raises flagPauseAll (never lowered again).
   void pauseAll();
 
+  // The player's volumes, 0 to 1: music scales the themes' own channel volumes (0.15, 0.25),
+  // effects every other sound's channel. Applied at once to what plays, and to every later
+  // play. At 1 an effect's channel keeps the volume 1 it starts with, and nothing is set.
+  void setVolumes(float music, float effects);
+  float musicVolume() const { return music_; }
+  float effectsVolume() const { return effects_; }
+  /// Puts an effect's channel at the effects volume (the splash plays its own sound).
+  void scaleEffect(eng::Channel channel, float own = 1.0f);
+
   int theme = 0;  ///< loaded sound handles (0: none yet)
   eng::Channel themeChannel = 0;
   int themeMenu = 0;
@@ -48,6 +57,8 @@ class Sound {
  private:
   eng::Channel playOnce(const char* file, bool stream);
   eng::Audio& audio_;
+  float music_ = 1.0f;
+  float effects_ = 1.0f;
 };
 
 }  // namespace lumidor

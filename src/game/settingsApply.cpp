@@ -1,0 +1,43 @@
+#include "game/settingsApply.h"
+
+#include "game/Game.h"
+#include "game/classes/Settings.h"
+#include "game/classes/Sound.h"
+
+namespace lumidor {
+
+void applyVolumes(Game& game) {
+  const Settings& s = *game.settings;
+  game.sound->setVolumes(static_cast<float>(s.musicVolume()) / 100.0f,
+                         static_cast<float>(s.effectsVolume()) / 100.0f);
+}
+
+namespace {
+eng::WindowMode savedMode(const Settings& s) {
+  return {s.fullscreen(), s.windowWidth(), s.windowHeight()};
+}
+}  // namespace
+
+void applyWindow(Game& game) { game.engine.setWindowMode(savedMode(*game.settings)); }
+
+void applySettings(Game& game) {
+  applyVolumes(game);
+
+  eng::Engine& engine = game.engine;
+  eng::WindowMode mode = savedMode(*game.settings);
+  if (engine.options.fullscreen) mode.fullscreen = *engine.options.fullscreen;
+  if (engine.options.windowSize) {
+    mode.width = engine.options.windowSize->first;
+    mode.height = engine.options.windowSize->second;
+  }
+  engine.setWindowMode(mode);
+  // A window the player resized or turned fullscreen (F11) opens that way next time.
+  engine.onWindowChanged = [&game](const eng::WindowMode& now) {
+    Settings& settings = *game.settings;
+    settings.setFullscreen(now.fullscreen);
+    settings.setWindowSize(now.width, now.height);
+    settings.save();
+  };
+}
+
+}  // namespace lumidor

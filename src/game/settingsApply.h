@@ -1,0 +1,16 @@
+#pragma once
+
+namespace lumidor {
+
+class Game;
+
+/// Puts the player's settings (game.settings) to work at once (boot); the command line's
+/// --fullscreen and --window win over the saved window for the run. From then on the player's
+/// own changes to the window (a resize, F11) are remembered.
+void applySettings(Game& game);
+/// Music and effects volumes of Sound.
+void applyVolumes(Game& game);
+/// Fullscreen or the window's size, as the settings say (the settings screen).
+void applyWindow(Game& game);
+
+}  // namespace lumidor
