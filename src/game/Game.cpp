@@ -7,6 +7,7 @@
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
 #include "game/classes/Settings.h"
+#include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"

@@ -17,6 +17,7 @@ class Wall;
 class Alert;
 class Score2;
 class Settings;
+class SettingsMenu;
 class Sound;
 class Collision;
 class ScoreGoogle;
@@ -58,6 +59,7 @@ class Game {
   std::unique_ptr<Alert> alert;
   std::unique_ptr<Score2> score2;
   std::unique_ptr<Settings> settings;  ///< the player's choices ("settings.json"), read at boot
+  std::unique_ptr<SettingsMenu> settingsMenu;  ///< the settings screen (main menu, pause overlay)
   std::unique_ptr<Sound> sound;
   std::unique_ptr<Collision> collision;
   std::unique_ptr<ScoreGoogle> scoreGoogle;

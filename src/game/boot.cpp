@@ -8,6 +8,7 @@
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
 #include "game/classes/Settings.h"
+#include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
@@ -48,6 +49,7 @@ void boot(Game& game, const std::string& firstScene) {
   game.settings = std::make_unique<Settings>(*game.score2,
                                              [&game](const std::string& line) { game.log(line); });
   game.settings->load();
+  game.settingsMenu = std::make_unique<SettingsMenu>(game);
   applySettings(game);
   game.collision = std::make_unique<Collision>(game);
   game.scoreGoogle = std::make_unique<ScoreGoogle>(game);

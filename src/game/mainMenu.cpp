@@ -7,6 +7,7 @@
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/ScoreGoogle.h"
+#include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
@@ -32,8 +33,9 @@ bool finished(const eng::TouchEvent& e) {
 
 }  // namespace
 
-void mainMenu::create(eng::Group& group, eng::Group&) {
+void mainMenu::create(eng::Group& group, eng::Group& overlay) {
   received_ = game_.receivedRecord();
+  overlay_ = &overlay;
 
   game_.timerStash->cancelAll();
   // The menu theme restarts from its beginning on every entry, also when it already plays.
@@ -144,6 +146,13 @@ void mainMenu::buildControls(eng::Group& group) {
   credits.setTouchListener(onEnded([this] {
     game_.sound->clickDefault();
     slideIn(kCreditsPanel);
+  }));
+  // The settings open over the menu, in its overlay.
+  eng::Image& settings = addImage(group, kSettings);
+  settings_ = settings;
+  settings.setTouchListener(onEnded([this] {
+    game_.sound->clickDefault();
+    if (overlay_) game_.settingsMenu->open(*overlay_);
   }));
   addImage(group, kSocial).setTouchListener(onEnded([this] {
     game_.sound->clickDefault();

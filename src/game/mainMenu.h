@@ -25,6 +25,7 @@ class mainMenu : public eng::Scene {
   static constexpr Place kTrophy{"img/iconTrofeu.png", 67, 63, 277, 226};
   static constexpr Place kRanking{"img/ranking.png", 40, 40, 452, 132};
   static constexpr Place kCredits{"img/icon_credits.png", 29, 30, 452, 178};
+  static constexpr Place kSettings{"img/icon_settings.png", 29, 30, 452, 224};
   static constexpr Place kSocial{"img/icon_facebook.png", 29, 30, 24, 112};
   static constexpr Place kVideo{"img/icon_youtube.png", 29, 30, 24, 152};
   static constexpr Place kRating{"img/icon_star.png", 29, 30, 24, 192};
@@ -56,6 +57,7 @@ class mainMenu : public eng::Scene {
 
   const Panel& panel(PanelKind kind) const { return panels_[kind]; }
   eng::Image* soundOnIcon() const { return soundOn_.get(); }
+  eng::Image* settingsIcon() const { return settings_.get(); }
   eng::Image* soundOffIcon() const { return soundOff_.get(); }
   eng::Image* playPressedImage() const { return playPress_.image.get(); }
   eng::Image* trophyPressedImage() const { return trophyPress_.image.get(); }
@@ -95,6 +97,8 @@ class mainMenu : public eng::Scene {
   std::array<Panel, 2> panels_;
   Press playPress_, trophyPress_;
   eng::Ref<eng::Image> soundOn_, soundOff_;
+  eng::Ref<eng::Image> settings_;
+  eng::Group* overlay_ = nullptr;
 };
 
 }  // namespace lumidor

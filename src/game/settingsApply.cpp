@@ -20,8 +20,10 @@ eng::WindowMode savedMode(const Settings& s) {
 
 void applyWindow(Game& game) { game.engine.setWindowMode(savedMode(*game.settings)); }
 
+void applySettingsChange(Game& game) { applyVolumes(game); }
+
 void applySettings(Game& game) {
-  applyVolumes(game);
+  applySettingsChange(game);
 
   eng::Engine& engine = game.engine;
   eng::WindowMode mode = savedMode(*game.settings);

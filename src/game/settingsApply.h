@@ -8,6 +8,8 @@ class Game;
 /// --fullscreen and --window win over the saved window for the run. From then on the player's
 /// own changes to the window (a resize, F11) are remembered.
 void applySettings(Game& game);
+/// Everything but the window (the settings screen, after a change).
+void applySettingsChange(Game& game);
 /// Music and effects volumes of Sound.
 void applyVolumes(Game& game);
 /// Fullscreen or the window's size, as the settings say (the settings screen).

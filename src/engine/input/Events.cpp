@@ -105,7 +105,23 @@ bool Events::dispatchTouch(const TouchEvent& e) {
   return dispatch(Kind::Touch, [&global](Listener& l) { return l.touch(global); });
 }
 
+void Events::grabKeys(DisplayObject& owner, KeyListener grab) {
+  keyGrabOwner_ = Ref<DisplayObject>(owner);
+  keyGrab_ = std::move(grab);
+}
+
+void Events::releaseKeys() {
+  keyGrabOwner_.reset();
+  keyGrab_ = nullptr;
+}
+
 bool Events::dispatchKey(const KeyEvent& e) {
+  if (keysGrabbed()) {
+    // A copy: the grab may release itself (or grab anew) while it runs.
+    KeyListener grab = keyGrab_;
+    CallbackScope scope;
+    return grab(e);
+  }
   return dispatch(Kind::Key, [&e](Listener& l) { return l.key(e); });
 }
 

@@ -22,6 +22,7 @@ const char* toString(KeyPhase phase);
 struct KeyEvent {
   std::string keyName;
   KeyPhase phase = KeyPhase::Down;
+  std::string input;  ///< the key or button it came from ("escape"); empty: keyName itself
 };
 
 /// Returns true when the key is handled.
@@ -49,6 +50,12 @@ class Events {
   ListenerId addTouch(GlobalTouchListener fn);
   ListenerId addKey(KeyListener fn);
   ListenerId addCollision(CollisionListener fn);
+  /// While `owner` lives, every key goes to `grab` alone and no key listener hears it (a modal
+  /// screen that takes the keys, such as one waiting for a key to bind). A later grab replaces
+  /// this one; removing `owner` ends it.
+  void grabKeys(DisplayObject& owner, KeyListener grab);
+  void releaseKeys();
+  bool keysGrabbed() const { return keyGrabOwner_.get() != nullptr && keyGrab_ != nullptr; }
   /// Unknown or already removed ids are ignored.
   void remove(ListenerId id);
   /// Drops every global listener at once.
@@ -95,6 +102,8 @@ class Events {
   std::uint64_t epoch_ = 0;
   std::uint64_t mutedThrough_ = 0;
   int dispatching_ = 0;
+  Ref<DisplayObject> keyGrabOwner_;
+  KeyListener keyGrab_;
 };
 
 }  // namespace eng

@@ -1,0 +1,134 @@
+// The settings screen from the main menu: mouse, keys and the file behind it.
+#include "game/classes/SettingsMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "../menus/menuFixture.h"
+#include "game/classes/Settings.h"
+#include "game/mainMenu.h"
+
+namespace lumidor {
+namespace {
+
+using M = mainMenu;
+
+class SettingsScreen : public test::MenuTest {
+ protected:
+  void SetUp() override {
+    enter("mainMenu");
+    menu_ = dynamic_cast<M*>(engine().scenes.current());
+    ASSERT_NE(menu_, nullptr);
+  }
+  SettingsMenu& screen() { return *game().settingsMenu; }
+  Settings& settings() { return *game().settings; }
+  void tapAt(const eng::DisplayObject& obj) {
+    const eng::Bounds b = obj.contentBounds();
+    t.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  void tapButton(const std::string& name) {
+    eng::DisplayObject* b = screen().button(name);
+    ASSERT_NE(b, nullptr) << name;
+    tapAt(*b);
+  }
+  void press(const std::string& key) {
+    t.key(key, eng::KeyPhase::Down);
+    t.frames(1);
+    t.key(key, eng::KeyPhase::Up);
+    t.frames(1);
+  }
+  nlohmann::json onDisk() { return nlohmann::json::parse(t.read(kSettingsFile)); }
+  void openByGear() {
+    t.tap(M::kSettings.x, M::kSettings.y);
+    ASSERT_TRUE(screen().isOpen());
+  }
+
+  M* menu_ = nullptr;
+};
+
+TEST_F(SettingsScreen, TheGearOpensAModalPanelAndBackClosesIt) {
+  openByGear();
+  EXPECT_NE(engine().stage.modal.get(), nullptr);
+  // Under the panel the menu takes no touch: Play does nothing.
+  t.tap(M::kPlay.x, M::kPlay.y);
+  EXPECT_EQ(t.sceneName(), "mainMenu");
+  // Back closes the panel, and only the panel: no exit question.
+  press("back");
+  EXPECT_FALSE(screen().isOpen());
+  EXPECT_EQ(engine().stage.modal.get(), nullptr);
+  EXPECT_TRUE(t.trace("alert").empty());
+}
+
+TEST_F(SettingsScreen, VolumesChangeAtOnceAndAreSaved) {
+  openByGear();
+  tapButton("musicDown");
+  tapButton("musicDown");
+  tapButton("effectsDown");
+  EXPECT_EQ(settings().musicVolume(), 80);
+  EXPECT_EQ(settings().effectsVolume(), 90);
+  EXPECT_EQ(onDisk()["musicVolume"], 80);
+  EXPECT_EQ(onDisk()["effectsVolume"], 90);
+  // The menu theme plays on, at its own 0.25 under the player's 80 %.
+  EXPECT_FLOAT_EQ(engine().audio->volume(game().sound->themeMenuChannel), 0.25f * 0.8f);
+  for (int i = 0; i < 12; ++i) tapButton("musicUp");
+  EXPECT_EQ(settings().musicVolume(), 100);  // never past 100 %
+}
+
+TEST_F(SettingsScreen, DisplayButtonsAndBannerAreSaved) {
+  openByGear();
+  tapButton("fullscreen");
+  tapButton("sizeUp");
+  tapButton("buttons.never");
+  tapButton("banner");
+  EXPECT_TRUE(settings().fullscreen());
+  EXPECT_EQ(settings().windowWidth(), 1200);
+  EXPECT_EQ(engine().windowMode(), (eng::WindowMode{true, 1200, 800}));
+  EXPECT_EQ(settings().onScreenButtons(), OnScreenButtons::Never);
+  EXPECT_TRUE(settings().banners());
+  const auto disk = onDisk();
+  EXPECT_EQ(disk["fullscreen"], true);
+  EXPECT_EQ(disk["window"], (nlohmann::json{{"width", 1200}, {"height", 800}}));
+  EXPECT_EQ(disk["onScreenButtons"], "never");
+  EXPECT_EQ(disk["banners"], true);
+  EXPECT_EQ(t.trace("window").back()["fullscreen"], true);
+}
+
+TEST_F(SettingsScreen, AKeyButtonTakesTheNextKeyPressed) {
+  openByGear();
+  tapButton("key.jump");
+  EXPECT_EQ(screen().waitingFor(), KeyAction::Jump);
+  press("x");
+  EXPECT_FALSE(screen().waitingFor().has_value());
+  EXPECT_EQ(settings().key(KeyAction::Jump), "x");
+  EXPECT_EQ(onDisk()["keys"]["jump"], "x");
+  EXPECT_EQ(screen().label("key.jump"), "Jump: X");
+
+  // Onto another action's key: the two swap.
+  tapButton("key.left");
+  press("x");
+  EXPECT_EQ(settings().key(KeyAction::Left), "x");
+  EXPECT_EQ(settings().key(KeyAction::Jump), "left");
+
+  // A gamepad button or a click cancels the wait and binds nothing.
+  tapButton("key.retry");
+  press("pad_a");
+  EXPECT_EQ(settings().key(KeyAction::Retry), "r");
+  tapButton("key.retry");
+  tapButton("musicDown");
+  EXPECT_FALSE(screen().waitingFor().has_value());
+  EXPECT_EQ(settings().musicVolume(), 100);  // the click only cancelled
+
+  tapButton("resetKeys");
+  EXPECT_EQ(settings().keys(), Settings::defaultKeys());
+  EXPECT_EQ(onDisk()["keys"]["left"], "left");
+}
+
+TEST_F(SettingsScreen, DoneClosesAndTheMenuWorksAgain) {
+  openByGear();
+  tapButton("done");
+  EXPECT_FALSE(screen().isOpen());
+  t.tap(M::kPlay.x, M::kPlay.y);
+  EXPECT_EQ(t.sceneName(), "mapaFases");
+}
+
+}  // namespace
+}  // namespace lumidor
