@@ -1,10 +1,67 @@
 #include "game/keyBindings.h"
 
+#include <algorithm>
+
 namespace lumidor {
 
 namespace {
 constexpr int kDirections = 1;  // left and right exclude each other
 }  // namespace
+
+eng::Bindings keyBindings(const KeyMap& keys) {
+  eng::Bindings table = keyBindings();
+  const KeyMap defaults = Settings::defaultKeys();
+  auto at = [&table](const std::string& input) {
+    return std::find_if(table.begin(), table.end(),
+                        [&input](const eng::Binding& b) { return b.input == input; });
+  };
+  // First every moved action leaves its default key; a key that also steers the focus (the
+  // arrows) keeps doing that.
+  for (int a = 0; a < kKeyActions; ++a) {
+    if (keys[a] == defaults[a]) continue;
+    auto it = at(defaults[a]);
+    if (it == table.end()) continue;
+    if (it->focusDx != 0 || it->focusDy != 0 || it->pressesFocus) {
+      it->key.clear();
+      it->control.clear();
+      it->group = 0;
+    } else {
+      table.erase(it);
+    }
+  }
+  // Then each action takes its key, from whatever had it (an action owns its key alone), again
+  // keeping the key's focus role.
+  for (int a = 0; a < kKeyActions; ++a) {
+    if (keys[a] == defaults[a]) continue;
+    eng::Binding action = actionBinding(static_cast<KeyAction>(a), keys[a]);
+    auto it = at(keys[a]);
+    if (it == table.end()) {
+      table.push_back(std::move(action));
+      continue;
+    }
+    action.focusDx = it->focusDx;
+    action.focusDy = it->focusDy;
+    action.pressesFocus = it->pressesFocus;
+    *it = std::move(action);
+  }
+  return table;
+}
+
+eng::Binding actionBinding(KeyAction action, const std::string& input) {
+  switch (action) {
+    case KeyAction::Left:
+      return {input, "left", "left", kDirections};
+    case KeyAction::Right:
+      return {input, "right", "right", kDirections};
+    case KeyAction::Jump:
+      return {input, "up", "jump"};
+    case KeyAction::Back:
+      return {input, kBackKey};
+    case KeyAction::Retry:
+      break;
+  }
+  return {input, kRetryKey};
+}
 
 eng::Bindings keyBindings() {
   using B = eng::Binding;

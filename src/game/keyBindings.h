@@ -4,6 +4,7 @@
 
 #include "engine/input/Bindings.h"
 #include "engine/input/Events.h"
+#include "game/classes/Settings.h"
 
 namespace lumidor {
 
@@ -16,6 +17,11 @@ inline constexpr const char* kPauseKey = "pause";  ///< opens the pause overlay,
 /// W, Space) hold the level's on-screen controls, and move or press the focus where no control
 /// is bound or a modal layer is up; the last direction pressed wins.
 eng::Bindings keyBindings();
+/// The same table with the player's keys (Settings): an action moved off its default key
+/// leaves it (an arrow still moves the focus) and takes its new key from whatever had it.
+eng::Bindings keyBindings(const KeyMap& keys);
+/// What a key of `action` does: the key name its listeners hear and the control it holds.
+eng::Binding actionBinding(KeyAction action, const std::string& input);
 
 /// Runs `act` on each press of the back key (its release is taken too, doing nothing). The
 /// scene removes the listener in its clean.

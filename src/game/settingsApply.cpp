@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/classes/Settings.h"
 #include "game/classes/Sound.h"
+#include "game/keyBindings.h"
 
 namespace lumidor {
 
@@ -20,7 +21,12 @@ eng::WindowMode savedMode(const Settings& s) {
 
 void applyWindow(Game& game) { game.engine.setWindowMode(savedMode(*game.settings)); }
 
-void applySettingsChange(Game& game) { applyVolumes(game); }
+void applyKeys(Game& game) { game.engine.input.setBindings(keyBindings(game.settings->keys())); }
+
+void applySettingsChange(Game& game) {
+  applyVolumes(game);
+  applyKeys(game);
+}
 
 void applySettings(Game& game) {
   applySettingsChange(game);

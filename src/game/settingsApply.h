@@ -12,6 +12,8 @@ void applySettings(Game& game);
 void applySettingsChange(Game& game);
 /// Music and effects volumes of Sound.
 void applyVolumes(Game& game);
+/// The player's keys into the one table every key goes through.
+void applyKeys(Game& game);
 /// Fullscreen or the window's size, as the settings say (the settings screen).
 void applyWindow(Game& game);
 

@@ -258,7 +258,7 @@ void Input::deliverTouch(TouchPhase phase, float x, float y, int id) {
 
 void Input::deliverKey(const std::string& input, KeyPhase phase) {
   const Binding* b = binding(input);
-  const KeyEvent e{b && !b->key.empty() ? b->key : input, phase};
+  const KeyEvent e{b && !b->key.empty() ? b->key : input, phase, input};
   const bool down = phase == KeyPhase::Down;
   if (down) setKeysInUse(true);
   const bool handled = events_.dispatchKey(e);

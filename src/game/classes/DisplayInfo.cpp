@@ -1,6 +1,7 @@
 #include "game/classes/DisplayInfo.h"
 
 #include "game/Game.h"
+#include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/keyBindings.h"
@@ -77,6 +78,7 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
   eng::Image* ret = icon("img/icon_return.png", column, kReturnY, returnIcon);
   eng::Image* social = icon("img/icon_facebook.png", column, midY + kIconGap, socialIcon);
   eng::Image* video = icon("img/icon_youtube.png", column, game_._H - 30, videoIcon);
+  eng::Image* gear = icon("img/icon_settings.png", column, midY + 2 * kIconGap, settingsIcon);
 
   button.setTouchListener([this, &button](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began) {
@@ -121,6 +123,19 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
     if (e.phase == eng::TouchPhase::Ended) {
       game_.sound->clickDefault();
       game_.engine.platform.openURL(config::kVideoUrl);
+    }
+    return true;
+  });
+
+  // The settings open over the overlay; the level stays frozen under both.
+  gear->setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) {
+      game_.sound->clickDefault();
+      game_.settingsMenu->open(game_.engine.stage.overlay(), [this] {
+        // Back on the overlay, with the focus on the cog.
+        if (eng::Image* cog = settingsIcon.get())
+          game_.engine.stage.modalFocus = eng::Ref<eng::DisplayObject>(*cog);
+      });
     }
     return true;
   });

@@ -50,7 +50,7 @@ class DisplayInfo {
   eng::Ref<eng::Image> clockIcon;
   eng::Ref<eng::Image> pauseButton;
   eng::Ref<eng::Group> overlay;
-  eng::Ref<eng::Image> resumeIcon, menuIcon, returnIcon, socialIcon, videoIcon;
+  eng::Ref<eng::Image> resumeIcon, menuIcon, returnIcon, socialIcon, videoIcon, settingsIcon;
 
   // Where the pieces are drawn (content points, centres).
   static constexpr float kPauseX = 22, kPauseY = 22, kPauseSize = 40;

@@ -48,9 +48,10 @@ class SettingsScreen : public test::MenuTest {
 TEST_F(SettingsScreen, TheGearOpensAModalPanelAndBackClosesIt) {
   openByGear();
   EXPECT_NE(engine().stage.modal.get(), nullptr);
-  // Under the panel the menu takes no touch: Play does nothing.
-  t.tap(M::kPlay.x, M::kPlay.y);
-  EXPECT_EQ(t.sceneName(), "mainMenu");
+  // Under the panel the menu takes no touch: Ranking opens no leaderboard.
+  t.tap(M::kRanking.x, M::kRanking.y);
+  EXPECT_FALSE(engine().leaderboard.screenShown());
+  EXPECT_FALSE(screen().waitingFor().has_value());
   // Back closes the panel, and only the panel: no exit question.
   press("back");
   EXPECT_FALSE(screen().isOpen());
