@@ -34,6 +34,8 @@ constexpr const char* kUsage =
     "  --screenshot FRAME:FILE.png   save that frame as a PNG (repeatable)\n"
     "  --trace FILE.jsonl       write one JSON object per game event\n"
     "  --seed N                 random seed\n"
+    "  --fullscreen             open fullscreen this time\n"
+    "  --window WxH             open a window of W x H this time (e.g. 1280x800)\n"
     "  --debug-bodies           outline every physics body (F3 in a window)\n"
     "  --help                   show this text\n"
     "  --version                show the version\n";
@@ -89,7 +91,7 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
     };
     const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--assets" ||
                             flag == "--scene" || flag == "--replay" || flag == "--screenshot" ||
-                            flag == "--trace" || flag == "--seed";
+                            flag == "--trace" || flag == "--seed" || flag == "--window";
     if (!takesValue && inlineValue) return "unexpected value for " + eng::files::quoted(flag);
     std::optional<std::string> v;
     if (takesValue) {
@@ -129,6 +131,18 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       std::uint32_t seed = 0;
       if (!parseNumber(*v, seed)) return bad(*v);
       o.seed = seed;
+    } else if (flag == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (flag == "--window") {
+      // WxH: a window of that size for this run (the saved one is kept).
+      const auto x = v->find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !parseNumber(std::string_view(*v).substr(0, x), w) ||
+          !parseNumber(std::string_view(*v).substr(x + 1), h) || w < 240 || h < 160 || w > 7680 ||
+          h > 4320)
+        return bad(*v);
+      o.fullscreen = false;
+      o.windowSize = std::pair{w, h};
     } else if (flag == "--debug-bodies") {
       o.debugBodies = true;
     } else if (flag == "--help" || flag == "-h") {

@@ -69,7 +69,11 @@ void SettingsMenu::open(eng::Group& parent, std::function<void()> closed) {
   // pause overlay) gets them back when it closes.
   eng::Stage& stage = game_.engine.stage;
   previousModal_ = stage.modal;
+  previousFocus_ = stage.modalFocus;
   stage.modal = eng::Ref<eng::DisplayObject>(panel);
+  // Keys and the gamepad start on the first row.
+  if (eng::DisplayObject* first = button("musicDown"))
+    stage.modalFocus = eng::Ref<eng::DisplayObject>(*first);
   game_.engine.events.grabKeys(panel, [this](const eng::KeyEvent& e) { return onKey(e); });
 }
 
@@ -79,7 +83,9 @@ void SettingsMenu::close() {
   game_.engine.events.releaseKeys();
   eng::Stage& stage = game_.engine.stage;
   stage.modal = previousModal_;
+  stage.modalFocus = previousFocus_;
   previousModal_.reset();
+  previousFocus_.reset();
   waiting_.reset();
   panel->removeSelf();
   panel_.reset();

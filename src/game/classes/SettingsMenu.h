@@ -72,7 +72,7 @@ class SettingsMenu {
 
   Game& game_;
   eng::Ref<eng::Group> panel_;
-  eng::Ref<eng::DisplayObject> previousModal_;
+  eng::Ref<eng::DisplayObject> previousModal_, previousFocus_;
   std::vector<Button> buttons_;
   eng::Ref<eng::Rect> musicBar_, effectsBar_;
   eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, hint_;
