@@ -75,6 +75,9 @@ void SettingsMenu::open(eng::Group& parent, std::function<void()> closed) {
   if (eng::DisplayObject* first = button("musicDown"))
     stage.modalFocus = eng::Ref<eng::DisplayObject>(*first);
   game_.engine.events.grabKeys(panel, [this](const eng::KeyEvent& e) { return onKey(e); });
+  // The banner would cover the bottom row: it steps aside while the settings are open.
+  bannerWasShown_ = game_.ads.isShown();
+  if (bannerWasShown_) game_.ads.hide();
 }
 
 void SettingsMenu::close() {
@@ -90,6 +93,8 @@ void SettingsMenu::close() {
   panel->removeSelf();
   panel_.reset();
   buttons_.clear();
+  if (bannerWasShown_) game_.ads.show("banner", game_.ads.y());
+  bannerWasShown_ = false;
   if (auto closed = std::move(closed_)) closed();
 }
 

@@ -78,6 +78,7 @@ class SettingsMenu {
   eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, hint_;
   std::optional<KeyAction> waiting_;
   std::function<void()> closed_;
+  bool bannerWasShown_ = false;
 };
 
 }  // namespace lumidor

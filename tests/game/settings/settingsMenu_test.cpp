@@ -46,8 +46,10 @@ class SettingsScreen : public test::MenuTest {
 };
 
 TEST_F(SettingsScreen, TheGearOpensAModalPanelAndBackClosesIt) {
+  const bool banner = engine().banner.isShown();
   openByGear();
   EXPECT_NE(engine().stage.modal.get(), nullptr);
+  EXPECT_FALSE(engine().banner.isShown());  // it would cover the bottom row
   // Under the panel the menu takes no touch: Ranking opens no leaderboard.
   t.tap(M::kRanking.x, M::kRanking.y);
   EXPECT_FALSE(engine().leaderboard.screenShown());
@@ -57,6 +59,7 @@ TEST_F(SettingsScreen, TheGearOpensAModalPanelAndBackClosesIt) {
   EXPECT_FALSE(screen().isOpen());
   EXPECT_EQ(engine().stage.modal.get(), nullptr);
   EXPECT_TRUE(t.trace("alert").empty());
+  EXPECT_EQ(engine().banner.isShown(), banner);
 }
 
 TEST_F(SettingsScreen, VolumesChangeAtOnceAndAreSaved) {
