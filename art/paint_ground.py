@@ -606,8 +606,8 @@ def level12():
         xx = L + 30 + j * 80 + (j * 13) % 30
         for k in range(3):
             s.line([(pic.X(xx + k * 3), pic.Y(194)), (pic.X(xx + k * 3 + (k - 1) * 2), pic.Y(183 - k * 2))], color="#3f8a3a", sw=1.6)
-    # the bank the boat leaves from
-    ground(pic, [(L, 176, 58 + 20, 230)], "earth", seed=4)
+    # no bank where the boat starts: the level has no body there, and a hero stepping back off
+    # the boat must not seem to land on painted ground
     # the stone wall under gate 1
     wx, wy, ww, wh = L12_WALL[:4]
     ground(pic, [(wx, wy, ww, 405 - wy)], "stone", seed=8)

@@ -47,9 +47,10 @@ struct SceneCase {
   eng::Vec2 finger;
 };
 constexpr SceneCase kScenes[] = {
-    {"mainMenu", false, {203, 226}},      {"mapaFases", false, {105, 90}},
-    {"mundo01.fase1", true, kLeftButton}, {"mundo01.fase2", true, kLeftButton},
-    {"mundo01.fase3", true, kLeftButton}, {"mundo01.fase4", true, kLeftButton},
+    {"mainMenu", false, {203, 226}},       {"mapaFases", false, {105, 90}},
+    {"mundo01.fase1", true, kLeftButton},  {"mundo01.fase2", true, kLeftButton},
+    {"mundo01.fase3", true, kLeftButton},  {"mundo01.fase4", true, kLeftButton},
+    {"mundo01.fase11", true, kLeftButton}, {"mundo01.fase12", true, kLeftButton},
     {"reloadScene", false, {240, 207}},
 };
 
@@ -133,10 +134,14 @@ void play(eng::Input& input, const SceneCase& scene, Play how, std::uint64_t fra
   }
 }
 
-/// The hero, found by its tag among the scene's objects (null outside a level).
+/// The hero, found by its tag among the scene's objects, inside groups too (the scrolling
+/// levels keep it in a camera layer); null outside a level.
 eng::DisplayObject* findHero(eng::Group& group) {
   for (const auto& child : group.children()) {
     if (child->myName == "guy") return child.get();
+    if (auto* g = dynamic_cast<eng::Group*>(child.get())) {
+      if (eng::DisplayObject* hero = findHero(*g)) return hero;
+    }
   }
   return nullptr;
 }

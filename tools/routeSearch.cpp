@@ -66,8 +66,15 @@ struct Options {
   /// Below this y the hero counts as that much further back: keeps the search on the tops
   /// rather than clinging to walls in the gaps.
   float floor = 1e9f;
+  /// The hero must stay wholly on screen (the levels whose view follows something else).
+  bool onScreen = false;
+  /// Points ahead of the screen's centre past which running on counts for nothing (a level
+  /// whose view follows something else: the hero must come back to it).
+  float lead = 1e9f;
   int show = 0;  ///< > 0: only play the start plan, printing the hero every N frames
 };
+
+constexpr float kScreenWidth = 480;
 
 enum class End : int { Alive = 0, Won = 1, Lost = 2 };
 
@@ -77,6 +84,7 @@ struct Report {
   End end = End::Alive;
   int frame = 0;
   float x = 0, y = 0;
+  float ahead = 0;  ///< how far right of the screen's centre the hero stands
   bool viable = false;
 };
 
@@ -184,6 +192,12 @@ class Run {
     if (eng::DisplayObject* h = level_->hero()) {
       x_ = h->x();
       y_ = h->y();
+      const eng::Bounds b = h->contentBounds();
+      ahead_ = (b.xMin + b.xMax) / 2 - kScreenWidth / 2;
+      if (opt_.onScreen && (b.xMin < 0 || b.xMax > kScreenWidth || b.yMin < 0)) {
+        end_ = End::Lost;  // a player could not see it: not a route
+        return false;
+      }
     }
     return true;
   }
@@ -197,6 +211,7 @@ class Run {
   int frames() const { return frames_; }
   float x() const { return x_; }
   float y() const { return y_; }
+  float ahead() const { return ahead_; }
   int held() const { return held_; }
 
  private:
@@ -209,7 +224,7 @@ class Run {
   bool jumpHeld_ = false;
   End end_ = End::Alive;
   int frames_ = 0;
-  float x_ = 0, y_ = 0;
+  float x_ = 0, y_ = 0, ahead_ = 0;
 };
 
 /// Still alive (or won) after `frames` more frames of holding `dir` with no jump.
@@ -235,6 +250,7 @@ void writeReport(int fd, const Report& r) {
   r.frame = run.frames();
   r.x = run.x();
   r.y = run.y();
+  r.ahead = run.ahead();
   if (alive) {
     // Holding on in a grandchild, letting go here.
     const pid_t pid = fork();
@@ -325,7 +341,11 @@ std::vector<Report> expandAll(const Options& opt, const std::vector<const Plan*>
 
 /// Viable children first, then the furthest on; one per spot (4 x 8 points).
 std::vector<Candidate> rank(const Options& opt, std::vector<Candidate> all) {
-  const auto progress = [&](const Report& r) { return r.x - std::max(0.0f, r.y - opt.floor); };
+  const auto progress = [&](const Report& r) {
+    // Closer to the screen's centre breaks ties between plans that went equally far.
+    return r.x - std::max(0.0f, r.y - opt.floor) - std::max(0.0f, r.ahead - opt.lead) -
+           0.01f * std::abs(r.ahead);
+  };
   std::stable_sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
     if (a.report.viable != b.report.viable) return a.report.viable;
     return progress(a.report) > progress(b.report);
@@ -495,11 +515,14 @@ int search(const Options& opt) {
 }
 
 int usage() {
-  std::cerr << "usage: lumidor_route --scene NAME [--out FILE] [--segment N] [--beam N]\n"
-               "       [--workers N] [--ahead N] [--frames N] [--runs N] [--floor Y]\n"
-               "       [--plan \"R R3 N\"]\n"
-               "       [--simplify yes]   (the plan wins: only simplify it)\n"
-               "       [--show N]         (play the plan, printing the hero every N frames)\n";
+  std::cerr
+      << "usage: lumidor_route --scene NAME [--out FILE] [--segment N] [--beam N]\n"
+         "       [--workers N] [--ahead N] [--frames N] [--runs N] [--floor Y]\n"
+         "       [--on-screen yes]  (a hero that leaves the screen has lost)\n"
+         "       [--lead N]         (running further ahead of the screen's centre counts nil)\n"
+         "       [--plan \"R R3 N\"]\n"
+         "       [--simplify yes]   (the plan wins: only simplify it)\n"
+         "       [--show N]         (play the plan, printing the hero every N frames)\n";
   return 2;
 }
 
@@ -528,6 +551,10 @@ int main(int argc, char** argv) {
       opt.maxFrames = n;
     } else if (flag == "--runs") {
       opt.maxRuns = n;
+    } else if (flag == "--on-screen") {
+      opt.onScreen = value == "yes";
+    } else if (flag == "--lead") {
+      opt.lead = static_cast<float>(std::atof(value.c_str()));
     } else if (flag == "--floor") {
       opt.floor = static_cast<float>(std::atof(value.c_str()));
     } else if (flag == "--show") {
