@@ -105,6 +105,7 @@ TEST(Fase11, ARockCrumblesOnceASecondAfterTheFirstTouch) {
   run.t.frames(20);
   eng::DisplayObject* rock = run.tagged("rock").front();
   ASSERT_EQ(rock->x(), 580);
+  const eng::Ref<eng::DisplayObject> alive(rock);  // a removed rock is freed: never touch it
   int touches = 0;
   std::uint64_t firstTouch = 0;
   run.t.engine().events.addCollision([&](const eng::CollisionEvent& e) {
@@ -114,14 +115,14 @@ TEST(Fase11, ARockCrumblesOnceASecondAfterTheFirstTouch) {
     }
   });
   run.hero()->setPosition(580, 60);
-  for (int f = 0; f < 90 && !rock->isRemoved(); ++f) {
+  for (int f = 0; f < 90 && alive; ++f) {
     run.t.frames(1);
-    if (!rock->isRemoved()) {
+    if (alive) {
       EXPECT_LE(tweensOn(run, rock), 1) << "frame " << f;
     }
   }
   EXPECT_GE(touches, 2);
-  ASSERT_TRUE(rock->isRemoved());
+  ASSERT_FALSE(alive);
   EXPECT_NEAR(static_cast<double>(run.t.engine().frame() - firstTouch), 30, 1.5);
   ASSERT_TRUE(run.t.runUntil([&] { return run.level()->ended(); }, 60));
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), 1);  // wheel 1, below the rock

@@ -153,17 +153,18 @@ TEST(Fase12, Key1FallsFromItsRockAndOpensGate1) {
   run.t.frames(60);
   eng::DisplayObject* rock1 = run.tagged("rock").front();
   eng::DisplayObject* key = run.tagged("key").front();
+  const eng::Ref<eng::DisplayObject> rockLeft(rock1), keyLeft(key);  // removed ones are freed
   eng::DisplayObject* gate = run.tagged("grade").front();
   ASSERT_EQ(rock1->x(), 580);
   EXPECT_NEAR(key->y(), 103, 1);  // resting on the rock
   run.hero()->setPosition(566, 145);
   run.hero()->body()->setLinearVelocity(0, -200);
   run.t.frames(3);
-  EXPECT_TRUE(rock1->isRemoved());
+  EXPECT_FALSE(rockLeft);
   EXPECT_EQ(run.level()->jumpReady(), false);
   run.press("left");  // against the drift, clear of wheel 7
   run.press("jump");
-  ASSERT_TRUE(run.t.runUntil([&] { return key->isRemoved() || run.level()->ended(); }, 30));
+  ASSERT_TRUE(run.t.runUntil([&] { return !keyLeft || run.level()->ended(); }, 30));
   EXPECT_FALSE(run.level()->ended());
   EXPECT_EQ(run.playCount("sounds/openGrad.ogg"), 1);
   EXPECT_EQ(run.playCount("sounds/getKey.ogg"), 1);
@@ -195,16 +196,18 @@ TEST(Fase12, RocksCrumbleOnceAtTheirOwnPace) {
       if (r->x() == c.x) rock = r;
     }
     ASSERT_TRUE(rock) << c.tag;
+    const eng::Ref<eng::DisplayObject> left(rock);  // a removed rock is freed: never touch it
     std::uint64_t first = 0;
     int touches = 0;
-    run.t.engine().events.addCollision([&](const eng::CollisionEvent& e) {
-      if (e.phase == eng::ContactPhase::Began && e.involves(*run.hero()) && e.involves(*rock)) {
+    run.t.engine().events.addCollision([&, rock](const eng::CollisionEvent& e) {
+      const bool withRock = e.object1 == rock || e.object2 == rock;
+      if (e.phase == eng::ContactPhase::Began && withRock && e.involves(*run.hero())) {
         ++touches;
         if (!first) first = run.t.engine().frame();
       }
     });
     run.hero()->setPosition(c.x - 4, c.y - 14);
-    ASSERT_TRUE(run.t.runUntil([&] { return rock->isRemoved(); }, 90)) << c.tag;
+    ASSERT_TRUE(run.t.runUntil([&] { return !left; }, 90)) << c.tag;
     EXPECT_NEAR(static_cast<double>(run.t.engine().frame() - first), c.frames, 1) << c.tag;
     EXPECT_GE(touches, 1);
   }
