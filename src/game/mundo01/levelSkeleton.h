@@ -278,7 +278,6 @@ class LevelSkeleton : public eng::Scene {
   std::vector<Chain> chains_;
   double phase_ = 0;
   bool controlsPlaced_ = false;
-  bool jumpZonePlaced_ = false;
 
   eng::Ref<eng::Image> hero_;
   eng::Ref<eng::DisplayObject> left_, right_, jump_;
