@@ -209,30 +209,33 @@ TEST_F(RenderTest, AWindowDrawsOnlyTheFramesThatChangeWhatItShows) {
   Rect& mover = display.newRect(g, 100, 100, 20, 20);
   Rect& away = display.newRect(g, -900, 100, 20, 20);  // far outside even a wide window
   Text& label = display.newText(g, "12", 300, 280, 14);
+  // The sample's picture is decoded aside: once it is on screen, the frame is settled.
+  assets.waitForDecodes();
+  for (int i = 0; i < 3; ++i) r->render(stage, {});
+  const std::uint64_t first = r->framesDrawn();
   struct Step {
     const char* what;
     std::function<void()> change;
     std::uint64_t drawn;  // frames drawn after the step
   };
   const Step steps[] = {
-      {"first frame", [] {}, 1},
-      {"nothing changed", [] {}, 1},
-      {"a visible move", [&] { mover.setX(mover.x() + 1); }, 2},
-      {"a move outside the window", [&] { away.setY(away.y() + 50); }, 2},
-      {"an alpha change", [&] { mover.setAlpha(0.5f); }, 3},
-      {"the same text again", [&] { label.setText("12"); }, 3},
-      {"a new text", [&] { label.setText("13"); }, 4},
-      {"hidden", [&] { mover.setVisible(false); }, 5},
-      {"still hidden, moved", [&] { mover.setX(10); }, 5},
+      {"nothing changed", [] {}, 0},
+      {"a visible move", [&] { mover.setX(mover.x() + 1); }, 1},
+      {"a move outside the window", [&] { away.setY(away.y() + 50); }, 1},
+      {"an alpha change", [&] { mover.setAlpha(0.5f); }, 2},
+      {"the same text again", [&] { label.setText("12"); }, 2},
+      {"a new text", [&] { label.setText("13"); }, 3},
+      {"hidden", [&] { mover.setVisible(false); }, 4},
+      {"still hidden, moved", [&] { mover.setX(10); }, 4},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.change();
     r->render(stage, {});
-    EXPECT_EQ(r->framesDrawn(), s.drawn);
+    EXPECT_EQ(r->framesDrawn(), first + s.drawn);
   }
   r->render(stage, Renderer::Extras{nullptr, 0.25f, nullptr});
-  EXPECT_EQ(r->framesDrawn(), 6u) << "a fade is a change";
+  EXPECT_EQ(r->framesDrawn(), first + 5) << "a fade is a change";
 }
 
 TEST_F(RenderTest, OffscreenDrawsEveryFrameForScreenshots) {
@@ -241,6 +244,43 @@ TEST_F(RenderTest, OffscreenDrawsEveryFrameForScreenshots) {
   buildSample();
   for (int i = 0; i < 3; ++i) r->render(stage, {});
   EXPECT_EQ(r->framesDrawn(), 3u);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(RenderTest, AWindowDecodesPicturesAsideAndKeepsOnlyTheirTextures) {
+  auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
+  if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  Group& g = stage.sceneGroup();
+  const std::string file = someAsset(assets.root());
+  Ref<Image> pic(display.newImage(g, file, 200, 100));
+  pic->setPosition(240, 160);
+  assets.waitForDecodes();
+  // Frames are drawn until the picture is on screen, then no more.
+  for (int i = 0; i < 4; ++i) r->render(stage, {});
+  const std::uint64_t drawn = r->framesDrawn();
+  r->render(stage, {});
+  EXPECT_EQ(r->framesDrawn(), drawn);
+  EXPECT_EQ(r->pictureTextures(), 1u);
+  EXPECT_EQ(assets.pixelBytes(), 0u) << "the texture holds the pixels";
+
+  // A screenshot decodes them again for its own texture, and lets them go too.
+  auto shot = Renderer::offscreen(assets, fonts, 1);
+  ASSERT_NE(shot, nullptr);
+  shot->render(stage, {});
+  EXPECT_EQ(shot->pictureTextures(), 1u);
+  EXPECT_EQ(assets.pixelBytes(), 0u);
+
+  // Left behind (its scene is gone), the texture goes after a while; frames the window skips
+  // count too.
+  pic->removeSelf();
+  for (int i = 0; i < 400; ++i) r->render(stage, {});
+  EXPECT_EQ(r->pictureTextures(), 0u);
+  EXPECT_LT(r->framesDrawn(), drawn + 5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <system_error>
 
@@ -10,6 +11,9 @@
 
 namespace eng {
 namespace {
+
+// Level scenery comes in a handful of big pictures: a few threads decode them side by side.
+constexpr unsigned kMaxDecoders = 3;
 
 bool allOpaque(const SDL_Surface* s) {
   // RGBA32 is R, G, B, A in memory on every platform.
@@ -22,6 +26,20 @@ bool allOpaque(const SDL_Surface* s) {
   return true;
 }
 
+/// The file's pixels in one layout for every picture (so textures and tests see the same
+/// thing), or null with the reason in `error`. Any thread.
+SDL_Surface* decodeFile(const std::filesystem::path& full, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(full.string().c_str());
+  if (!loaded) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) error = SDL_GetError();
+  return rgba;
+}
+
 }  // namespace
 
 Picture::~Picture() {
@@ -31,37 +49,143 @@ Picture::~Picture() {
 Assets::Assets(std::filesystem::path root, LogFn log)
     : root_(std::move(root)), log_(std::move(log)) {}
 
-Assets::~Assets() = default;
+Assets::~Assets() { setBackgroundDecoding(false); }
+
+void Assets::setBackgroundDecoding(bool on) {
+  if (on == background_) return;
+  background_ = on;
+  if (on) {
+    quit_ = false;
+    const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, kMaxDecoders);
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+  workers_.clear();
+  // Whatever was still queued is decoded here, so every picture ends up ready.
+  for (Picture* p : queue_) decode(*p);
+  queue_.clear();
+  update();
+}
+
+void Assets::decode(Picture& pic) {
+  std::string error;
+  SDL_Surface* s = decodeFile(path(pic.file), error);
+  if (s) {
+    pic.surface = s;
+    pic.pixelWidth = s->w;
+    pic.pixelHeight = s->h;
+    pic.opaque = allOpaque(s);
+  } else {
+    pic.failed = true;
+    std::lock_guard lock(mutex_);
+    lines_.push_back("unreadable image: " + pic.file + " (" + error + ")");
+  }
+  pic.ready.store(true, std::memory_order_release);
+}
+
+void Assets::work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+    if (quit_) break;
+    Picture* p = queue_.front();
+    queue_.pop_front();
+    ++busy_;
+    lock.unlock();
+    decode(*p);
+    lock.lock();
+    --busy_;
+    if (queue_.empty() && busy_ == 0) idle_.notify_all();
+  }
+  lock.unlock();
+  SDL_TLSCleanup();  // SDL keeps this thread's error text until told
+}
 
 const Picture* Assets::picture(const std::string& file) {
   if (auto it = pictures_.find(file); it != pictures_.end()) return it->second.get();
   std::unique_ptr<Picture> pic;
-  const std::filesystem::path full = path(file);
   std::error_code ec;
   std::string refused;
-  if (!std::filesystem::is_regular_file(full, ec)) {
+  if (!std::filesystem::is_regular_file(path(file), ec)) {
     if (log_) log_("missing image: " + file);
-  } else if (!pngSizeAcceptable(full, refused)) {
+  } else if (!pngSizeAcceptable(path(file), refused)) {
+    // Told from the header alone, before any thread spends memory on it.
     if (log_) log_("unreadable image: " + file + " (" + refused + ")");
-  } else if (SDL_Surface* loaded = IMG_Load(full.string().c_str())) {
-    // One pixel layout for every picture, so textures and tests see the same thing.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba) {
-      pic = std::make_unique<Picture>();
-      pic->surface = rgba;
-      pic->pixelWidth = rgba->w;
-      pic->pixelHeight = rgba->h;
-      pic->opaque = allOpaque(rgba);
-    } else if (log_) {
-      log_("unreadable image: " + file + " (" + SDL_GetError() + ")");
+  } else {
+    pic = std::make_unique<Picture>();
+    pic->file = file;
+    if (background_) {
+      {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(pic.get());
+      }
+      wake_.notify_one();
+    } else {
+      decode(*pic);
+      update();
+      if (pic->failed) pic.reset();  // known at once: the caller draws a placeholder
     }
-  } else if (log_) {
-    log_("unreadable image: " + file + " (" + IMG_GetError() + ")");
   }
   const Picture* result = pic.get();
   pictures_.emplace(file, std::move(pic));  // a failure is remembered too: one line per file
   return result;
+}
+
+Picture* Assets::find(const Picture& picture) {
+  auto it = pictures_.find(picture.file);
+  return it != pictures_.end() && it->second.get() == &picture ? it->second.get() : nullptr;
+}
+
+SDL_Surface* Assets::pixels(const Picture& picture) {
+  Picture* p = find(picture);
+  if (!p) return nullptr;
+  if (!p->ready.load(std::memory_order_acquire)) waitForDecodes();
+  if (!p->surface && !p->failed) {
+    std::string error;
+    p->surface = decodeFile(path(p->file), error);  // let go earlier: a second renderer
+  }
+  return p->surface;
+}
+
+void Assets::releasePixels(const Picture& picture) {
+  Picture* p = find(picture);
+  if (!p || !p->ready.load(std::memory_order_acquire) || !p->surface) return;
+  SDL_FreeSurface(p->surface);
+  p->surface = nullptr;
+}
+
+void Assets::waitForDecodes() {
+  if (!background_) return;
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+}
+
+void Assets::update() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    lines.swap(lines_);
+  }
+  for (const std::string& l : lines) {
+    if (log_) log_(l);
+  }
+}
+
+std::size_t Assets::pixelBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [file, p] : pictures_) {
+    if (p && p->ready.load(std::memory_order_acquire) && p->surface) {
+      bytes +=
+          static_cast<std::size_t>(p->surface->pitch) * static_cast<std::size_t>(p->surface->h);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace eng

@@ -1,21 +1,33 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
-/// A decoded image file. Pixels stay in memory; renderers make their textures from it.
+/// A decoded image file. Renderers make their textures from its pixels; once they have, the
+/// pixels may be let go (and are decoded again if another renderer asks).
 struct Picture {
+  std::string file;
   SDL_Surface* surface = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
   bool opaque = false;  ///< no transparent pixel: drawn without blending when untinted
+  /// Set once the pixels (or the failure to decode them) are known: at once when decoding on
+  /// the caller's thread, later when decoding in the background.
+  std::atomic<bool> ready{false};
+  bool failed = false;  ///< valid once ready: the file did not decode
   Picture() = default;
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -25,19 +37,54 @@ struct Picture {
 using LogFn = std::function<void(const std::string&)>;
 
 /// Loads pictures by the game's file names ("img/pixel.png") from the asset folder, once each.
-/// A missing or broken file logs one line and gives null (the caller draws a placeholder).
+/// A missing file logs one line and gives null (the caller draws a placeholder); a file that
+/// does not decode logs one line and draws the placeholder too.
+///
+/// With background decoding on (a window), picture() returns at once and the pixels come from
+/// worker threads, so entering a scene with big scenery never stalls a frame; headless runs
+/// decode on the spot and stay exactly reproducible.
 class Assets {
  public:
   Assets(std::filesystem::path root, LogFn log);
   ~Assets();
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+
   const Picture* picture(const std::string& file);
   std::filesystem::path path(const std::string& file) const { return root_ / file; }
   const std::filesystem::path& root() const { return root_; }
 
+  void setBackgroundDecoding(bool on);
+  /// The picture's pixels, decoded again if they were let go; waits for a background decode.
+  /// Null when the file does not decode. Main thread.
+  SDL_Surface* pixels(const Picture& picture);
+  /// Lets the pixels go (a texture holds them now).
+  void releasePixels(const Picture& picture);
+  /// Blocks until every background decode asked for so far is done.
+  void waitForDecodes();
+  /// Main thread, once a frame: says what the workers found (an unreadable file).
+  void update();
+  /// Bytes of decoded pixels held now.
+  std::size_t pixelBytes() const;
+
  private:
+  void decode(Picture& picture);
+  void work();
+  Picture* find(const Picture& picture);
+
   std::filesystem::path root_;
   LogFn log_;
   std::map<std::string, std::unique_ptr<Picture>, std::less<>> pictures_;
+
+  // Background decoding.
+  bool background_ = false;
+  std::vector<std::thread> workers_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Picture*> queue_;
+  std::vector<std::string> lines_;  // log lines from the workers
+  int busy_ = 0;
+  bool quit_ = false;
 };
 
 /// The system font, found through fontconfig, opened per pixel size and weight on demand.

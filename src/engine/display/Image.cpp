@@ -8,7 +8,11 @@ namespace eng {
 Image::Image(Assets& assets, std::string file, float width, float height)
     : DisplayObject(width, height), file_(std::move(file)), picture_(assets.picture(file_)) {}
 
-bool Image::isPlaceholder() const { return picture_ == nullptr; }
+bool Image::isPlaceholder() const {
+  // A picture decoded in the background may turn out broken later.
+  return picture_ == nullptr ||
+         (picture_->ready.load(std::memory_order_acquire) && picture_->failed);
+}
 
 void Image::draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const {
   const float a = parentAlpha * alpha();

@@ -55,7 +55,13 @@ struct RenderContext::Cache {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::vector<Vec2> outline;
-  std::unordered_map<const Picture*, SDL_Texture*> pictures;
+  struct PictureEntry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  std::unordered_map<const Picture*, PictureEntry> pictures;
+  bool picturesPending = false;   // a picture was not drawn yet: decoding, or over the budget
+  std::size_t uploadedBytes = 0;  // texture bytes made this frame
   std::unordered_map<const void*, TextEntry> texts;
   std::uint64_t frame = 0;
   Affine m;  // view x object transform of the primitive being built

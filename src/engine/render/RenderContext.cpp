@@ -39,16 +39,27 @@ RenderContext::RenderContext(SDL_Renderer* renderer, Assets& assets, Fonts& font
 }
 
 RenderContext::~RenderContext() {
-  for (auto& [pic, tex] : cache_->pictures) SDL_DestroyTexture(tex);
+  for (auto& [pic, entry] : cache_->pictures) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
   for (auto& [owner, entry] : cache_->texts) SDL_DestroyTexture(entry.texture);
 }
 
-void RenderContext::beginFrame() { ++cache_->frame; }
+void RenderContext::beginFrame() {
+  ++cache_->frame;
+  cache_->picturesPending = false;
+  cache_->uploadedBytes = 0;
+}
+
+bool RenderContext::picturesPending() const { return cache_->picturesPending; }
+
+std::size_t RenderContext::pictureTextures() const { return cache_->pictures.size(); }
 
 void RenderContext::beginSignature() {
   auto& c = *cache_;
   flush();
   c.signing = true;
+  c.picturesPending = false;
   c.signature = 14695981039346656037ull;
   c.sign(view);
   c.sign(outW);

@@ -15,14 +15,39 @@ namespace {
 
 // A text texture unused for this many frames is dropped (its object is gone or hidden).
 constexpr std::uint64_t kTextTtlFrames = 90;
+// A picture texture undrawn this long is dropped (its scene was left); drawn again, it is
+// decoded and made again.
+constexpr std::uint64_t kPictureTtlFrames = 300;
+// Texture bytes one frame may make (one picture always goes): big scenery arrives over a few
+// frames instead of stalling one.
+constexpr std::size_t kUploadBytesPerFrame = 8u << 20;
 enum class Kind : int { Image = 100, Text };
 
 }  // namespace
 
 void RenderContext::endFrame() {
   flush();
+  dropUnused();
+}
+
+void RenderContext::skippedFrame() {
+  ++cache_->frame;
+  dropUnused();
+}
+
+void RenderContext::dropUnused() {
   auto& texts = cache_->texts;
   if (cache_->frame % 30 != 0) return;
+  // A scene's pictures go with it, a little later: a retry from the result screen finds them.
+  auto& pictures = cache_->pictures;
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (cache_->frame - it->second.lastUsed > kPictureTtlFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = pictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts.begin(); it != texts.end();) {
     if (cache_->frame - it->second.lastUsed > kTextTtlFrames) {
       SDL_DestroyTexture(it->second.texture);
@@ -37,18 +62,41 @@ void RenderContext::image(const Affine& t, float w, float h, const Picture& pict
   auto& c = *cache_;
   const float hw = w / 2, hh = h / 2;
   if (culled(t, {-hw, -hh, hw, hh}, 1)) return;
-  if (c.signing) return c.signAll(Kind::Image, c.m, w, h, &picture, tint);
   auto it = c.pictures.find(&picture);
-  if (it == c.pictures.end()) {
-    SDL_Texture* tex =
-        picture.surface ? SDL_CreateTextureFromSurface(renderer_, picture.surface) : nullptr;
-    if (tex) {
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
-    it = c.pictures.emplace(&picture, tex).first;
+  bool ready = picture.ready.load(std::memory_order_acquire);
+  if (!ready && waitForPictures && !c.signing) {
+    assets_.waitForDecodes();
+    ready = true;
   }
-  SDL_Texture* tex = it->second;
+  if (c.signing) {
+    const bool shown = it != c.pictures.end() || (ready && picture.failed);
+    if (!shown) c.picturesPending = true;
+    if (it != c.pictures.end()) it->second.lastUsed = c.frame;  // on screen, drawn or not
+    return c.signAll(Kind::Image, c.m, w, h, &picture, tint, shown);
+  }
+  if (it == c.pictures.end()) {
+    if (!ready) {
+      c.picturesPending = true;  // decoding in the background: drawn once it is there
+      return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(picture.pixelWidth) *
+                              static_cast<std::size_t>(picture.pixelHeight) * 4;
+    if (!waitForPictures && c.uploadedBytes > 0 && c.uploadedBytes + bytes > kUploadBytesPerFrame) {
+      c.picturesPending = true;  // one frame makes only so many textures
+      return;
+    }
+    SDL_Surface* pixels = picture.failed ? nullptr : assets_.pixels(picture);
+    SDL_Texture* made = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+    if (made) {
+      SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+      assets_.releasePixels(picture);  // the texture has them now
+      c.uploadedBytes += bytes;
+    }
+    it = c.pictures.emplace(&picture, Cache::PictureEntry{made, 0}).first;
+  }
+  it->second.lastUsed = c.frame;
+  SDL_Texture* tex = it->second.texture;
   if (!tex) return placeholder(t, w, h, tint.a / 255.0f);
   const bool blended = !picture.opaque || tint.a != 255;
   // m = rotation x scale: the first column gives the angle and x scale, the second (against
@@ -101,6 +149,7 @@ void RenderContext::text(const Affine& t, const Text& txt, Color col) {
   const float pw = txt.width() / 2 + 2, ph = txt.height() / 2 + 2;
   if (culled(t, {-pw, -ph, pw, ph}, 2)) return;
   if (c.signing) {
+    if (auto e = c.texts.find(&txt); e != c.texts.end()) e->second.lastUsed = c.frame;
     c.signAll(Kind::Text, c.m, pixelSize, txt.bold(), txt.size(), col);
     return c.sign(txt.text().data(), txt.text().size());
   }

@@ -24,6 +24,7 @@ class OffscreenRenderer : public Renderer {
     rc_.pixelScale = s;
     rc_.outW = surface_->w;
     rc_.outH = surface_->h;
+    rc_.waitForPictures = true;
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
   }
@@ -34,6 +35,7 @@ class OffscreenRenderer : public Renderer {
     ++drawn_;
   }
   std::uint64_t framesDrawn() const override { return drawn_; }
+  std::size_t pictureTextures() const override { return rc_.pictureTextures(); }
   bool savePng(const std::filesystem::path& file) override {
     return IMG_SavePNG(surface_.get(), file.string().c_str()) == 0;
   }

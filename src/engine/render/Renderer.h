@@ -50,6 +50,8 @@ class RenderContext {
   float pixelScale = 1;
   /// Output size in pixels; primitives wholly outside it are not drawn (0: no culling).
   int outW = 0, outH = 0;
+  /// Screenshots wait for pictures still decoding; a window draws them when they come.
+  bool waitForPictures = false;
   SDL_Renderer* sdl() const { return renderer_; }
   Assets& assets() { return assets_; }
   Fonts& fonts() { return fonts_; }
@@ -57,8 +59,15 @@ class RenderContext {
   /// Bracket one frame: text textures not used for a while are dropped at the end.
   void beginFrame();
   void endFrame();
+  /// In place of a frame a window did not draw: textures still age.
+  void skippedFrame();
   /// Draws what is batched so far (before a call that goes to SDL directly).
   void flush();
+  /// True when a picture of the last pass could not be drawn yet (its pixels are still being
+  /// decoded, or this frame's upload budget was spent): draw the next frame too.
+  bool picturesPending() const;
+  /// Picture textures held now.
+  std::size_t pictureTextures() const;
   /// Bracket a pass that only fingerprints the frame (see above).
   void beginSignature();
   std::uint64_t endSignature();
@@ -90,6 +99,7 @@ class RenderContext {
   void outlineEllipse(float rx, float ry, int segments);
   void fillOutline(float h, Color top, Color bottom);
   int segmentsFor(const Affine& t, float radius) const;
+  void dropUnused();
   /// Sets the view x object transform; true when the local box (grown by `pad` pixels) misses
   /// the output.
   bool culled(const Affine& t, const Bounds& local, float pad);
@@ -145,6 +155,8 @@ class Renderer {
   /// The window as it stands (a fullscreen window reports the size it goes back to); nothing
   /// offscreen.
   virtual std::optional<WindowMode> windowMode() const { return std::nullopt; }
+  /// Picture textures held now (a scene's go some seconds after it is left).
+  virtual std::size_t pictureTextures() const { return 0; }
   /// Output size in pixels.
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/display/Assets.h"
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/Renderer.h"
 
@@ -48,16 +49,19 @@ class WindowRenderer : public Renderer {
     // A frame that shows exactly what the window shows already is neither drawn nor
     // presented: the idle menu costs next to nothing. The window system keeps the picture;
     // an expose or resize asks for a fresh one.
+    rc_.assets().update();
     const std::uint64_t signature = frameSignature(rc_, stage, extras);
-    const bool stale = stale_.exchange(false);
-    if (!stale && drawn_ > 0 && signature == shown_) return;
+    const bool stale = stale_.exchange(false) || rc_.picturesPending();
+    if (!stale && drawn_ > 0 && signature == shown_) return rc_.skippedFrame();
     drawFrame(rc_, stage, extras);
     SDL_RenderPresent(renderer_.get());
     shown_ = signature;
     ++drawn_;
+    if (rc_.picturesPending()) stale_ = true;
   }
 
   std::uint64_t framesDrawn() const override { return drawn_; }
+  std::size_t pictureTextures() const override { return rc_.pictureTextures(); }
 
   bool savePng(const std::filesystem::path& file) override {
     if (!lastStage_) return false;
@@ -200,6 +204,7 @@ std::unique_ptr<Renderer> Renderer::window(Assets& assets, Fonts& fonts, int wid
       SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) return nullptr;
+  assets.setBackgroundDecoding(true);  // entering a scene never waits for its pictures
   return std::make_unique<WindowRenderer>(std::move(video), std::move(window), std::move(renderer),
                                           assets, fonts);
 }
