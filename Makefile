@@ -46,8 +46,11 @@ fuzz: deps
 	cmake --build --preset clang-asan -j $(JOBS)
 	fuzz/run.sh build/clang-asan/fuzz $(FUZZ_SECONDS) $(JOBS)
 
+# One table, measured in a real window (a virtual screen when there is no display).
 bench: build
-	build/release/bench/lumidor_bench
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s "-screen 0 1280x800x24" build/release/bench/table/lumidor_table; \
+	else build/release/bench/table/lumidor_table; fi
 
 format:
 	find app src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

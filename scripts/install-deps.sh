@@ -7,6 +7,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  xvfb xauth
 )
 # `install-deps.sh --package`: also what packaging and its checks need.
 if [ "${1:-}" = "--package" ]; then

@@ -6,6 +6,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numbers>
 
 #include "engine/display/Group.h"
@@ -75,7 +76,9 @@ const std::weak_ptr<DisplayObject>& PhysicsWorld::ownerOf(b2Fixture& fixture) {
 void PhysicsWorld::frame(const CollisionSink& sink) {
   if (!running_ || delivering_) return;
   const float dt = 1.0f / (30.0f * static_cast<float>(substeps_));
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < substeps_; ++i) world_->Step(dt, kVelocityIterations, kPositionIterations);
+  stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   deliver(sink);
   syncObjects();
 }

@@ -153,6 +153,8 @@ class PhysicsWorld {
   /// 1-point sensor).
   void setSubsteps(int n) { substeps_ = n < 1 ? 1 : n; }
   int substeps() const { return substeps_; }
+  /// Seconds spent inside Box2D's step so far (what the benchmark weighs a frame against).
+  double stepSeconds() const { return stepSeconds_; }
   /// Bodies currently alive (for tests and the debug view).
   const std::vector<Body*>& bodies() const { return bodies_; }
   bool delivering() const { return delivering_; }
@@ -179,6 +181,7 @@ class PhysicsWorld {
   bool running_ = true;
   bool delivering_ = false;
   int substeps_ = 2;
+  double stepSeconds_ = 0;
 };
 
 }  // namespace eng

@@ -148,6 +148,8 @@ class Renderer {
   virtual Vec2 toContent(float px, float py) const = 0;
   /// Switches a window between windowed and desktop fullscreen; nothing offscreen.
   virtual void toggleFullscreen() {}
+  /// The next render draws even if nothing changed on screen (a benchmark's fair frame).
+  virtual void invalidate() {}
   /// Frames actually drawn (a window skips a frame that changes nothing on screen).
   virtual std::uint64_t framesDrawn() const { return 0; }
   /// Puts a window in that mode at once; nothing offscreen.

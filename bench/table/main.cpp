@@ -1,0 +1,549 @@
+// `make bench`: one table of what the game costs against what it must cost. Every figure is
+// measured in this run, ours and the anchor side by side in random order, ratios of medians.
+//   update   headless frames (input, clock, timers, tweens, listeners, physics) against the
+//            time Box2D's step takes inside those same frames; mallocs per steady frame
+//   render   CPU time of every thread (Mesa's GL threads included) per frame in a real window,
+//            against a raw SDL program drawing the same visible sprites with plain calls
+//   idle     a frame that changes nothing, as % of a core at 30 frames a second
+//   start    process start to the first frame shown and exit, against a minimal SDL window
+//   change   the frame that enters a scene (and the two after it), first and later visits
+//   hour     108,000 frames of level 1 won again and again, trace off: resident memory
+// Run under a display (`xvfb-run -s "-screen 0 1280x800x24"` when there is none).
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MallocCount.h"
+#include "Scenes.h"
+#include "engine/App.h"
+#include "engine/display/Display.h"
+#include "game/Game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrameMs = 1000.0 / 30.0;
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Row {
+  std::string scene, figure;
+  double ours, anchor;
+  std::string goal;  // "" when the figure has none
+  bool met;
+};
+std::vector<Row> gRows;
+void add(const std::string& scene, const std::string& figure, double ours, double anchor,
+         const std::string& goal = "", bool met = true) {
+  gRows.push_back({scene, figure, ours, anchor, goal, met});
+  std::fprintf(stderr, "  %-16s %-34s %10.3f %10.3f\n", scene.c_str(), figure.c_str(), ours,
+               anchor);
+}
+
+/// Engine and game, headless, booted into a scene (replicas through the map).
+struct Run {
+  explicit Run(const table::SceneRow& row) {
+    dir = fs::temp_directory_path() / ("lumidor-table-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    eng::EngineOptions o;
+    o.headless = true;
+    o.silentAudio = true;
+    o.dataDir = dir;
+    engine = std::make_unique<eng::Engine>(o);
+    engine->trace.setKeepInMemory(false);  // as a window keeps it
+    engine->audio->setKeepLog(false);
+    game = std::make_unique<lumidor::Game>(*engine);
+    const bool replica = !row.layers.empty();
+    lumidor::boot(*game, replica ? "mapaFases" : row.name);
+    table::registerReplicas(*engine);
+    if (replica) engine->scenes.gotoScene(row.name);
+    engine->runFrame();
+  }
+  ~Run() {
+    game.reset();
+    engine.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  bool entered(const table::SceneRow& row) const {
+    return engine->scenes.currentName() == row.name;
+  }
+  fs::path dir;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<lumidor::Game> game;
+};
+
+/// The player of the measured frames: levels walk left and back and jump now and then.
+void play(eng::Input& input, bool level, std::uint64_t n) {
+  if (!level) return;
+  switch (n % 90) {
+    case 0:
+      input.pressControl("left");
+      break;
+    case 5:
+      input.releaseControl("left");
+      break;
+    case 10:
+      input.pressControl("right");
+      break;
+    case 15:
+      input.releaseControl("right");
+      break;
+    case 45:
+      input.pressControl("jump");
+      break;
+    case 46:
+      input.releaseControl("jump");
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The anchor: the same visible sprites through plain SDL calls.
+
+struct Sprite {
+  SDL_Texture* texture;  // null: a filled box
+  SDL_FRect dst;
+  double angle;
+  SDL_Color colour;
+};
+
+class Anchor {
+ public:
+  Anchor(int w, int h, const fs::path& assets) : assets_(assets), w_(w), h_(h) {
+    window_ = SDL_CreateWindow("anchor", 0, 0, w, h, 0);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  ~Anchor() {
+    for (auto& [f, t] : textures_) SDL_DestroyTexture(t);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  bool ok() const { return renderer_ != nullptr; }
+
+  /// What a raw program would draw for this frame: every visible leaf on screen.
+  void capture(eng::Group& root) {
+    sprites_.clear();
+    const float s = std::min(w_ / 480.0f, h_ / 320.0f);
+    const eng::Affine view{s, 0, 0, s, (w_ - 480 * s) / 2, (h_ - 320 * s) / 2};
+    walk(root, view, 1.0f);
+  }
+  void draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (const Sprite& sp : sprites_) {
+      if (sp.texture) {
+        SDL_SetTextureAlphaMod(sp.texture, sp.colour.a);
+        SDL_RenderCopyExF(renderer_, sp.texture, nullptr, &sp.dst, sp.angle, nullptr,
+                          SDL_FLIP_NONE);
+      } else {
+        SDL_SetRenderDrawColor(renderer_, sp.colour.r, sp.colour.g, sp.colour.b, sp.colour.a);
+        SDL_RenderFillRectF(renderer_, &sp.dst);
+      }
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  void walk(const eng::DisplayObject& obj, const eng::Affine& parent, float alpha) {
+    if (!obj.isVisible()) return;
+    const float a = alpha * obj.alpha();
+    if (a <= 0) return;
+    const eng::Affine t = parent * obj.localTransform();
+    if (const auto* g = dynamic_cast<const eng::Group*>(&obj)) {
+      for (const auto& c : g->children()) walk(*c, t, a);
+      return;
+    }
+    const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    const float w = obj.width() * sx, h = obj.height() * sy;
+    Sprite sp{nullptr,
+              {t.tx - w / 2, t.ty - h / 2, w, h},
+              std::atan2(t.b, t.a) * 180.0 / 3.14159265358979,
+              {255, 255, 255, 255}};
+    if (sp.dst.x > w_ || sp.dst.y > h_ || sp.dst.x + w < 0 || sp.dst.y + h < 0) return;
+    eng::Color c{255, 255, 255, 255};
+    if (const auto* img = dynamic_cast<const eng::Image*>(&obj)) {
+      sp.texture = texture(img->file());
+    } else if (const auto* r = dynamic_cast<const eng::Rect*>(&obj)) {
+      c = r->paint.fill;
+    } else if (const auto* rr = dynamic_cast<const eng::RoundedRect*>(&obj)) {
+      c = rr->paint.fill;
+    } else if (const auto* ci = dynamic_cast<const eng::Circle*>(&obj)) {
+      c = ci->paint.fill;
+    } else if (const auto* tx = dynamic_cast<const eng::Text*>(&obj)) {
+      c = tx->color;
+    }
+    sp.colour = {c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * a))};
+    sprites_.push_back(sp);
+  }
+  SDL_Texture* texture(const std::string& file) {
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* t = IMG_LoadTexture(renderer_, (assets_ / file).string().c_str());
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // the same filtering as ours
+    }
+    return textures_[file] = t;
+  }
+
+  fs::path assets_;
+  float w_, h_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::map<std::string, SDL_Texture*> textures_;
+  std::vector<Sprite> sprites_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+constexpr int kWarmup = 60;
+constexpr int kUpdateFrames = 300;
+
+/// `heaviest` keeps the level whose frame costs most: its update / step ratio is the goal.
+struct Heaviest {
+  std::string level;
+  double updateMs = 0, stepMs = 0;
+};
+
+void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
+  Run run(row);
+  if (!run.entered(row)) return add(row.name, "not entered", 0, 0, "enters", false);
+  eng::Engine& e = *run.engine;
+  for (int i = 0; i < kWarmup; ++i) {
+    play(e.input, row.level, static_cast<std::uint64_t>(i));
+    e.runFrame();
+  }
+  const double step0 = e.physics.stepSeconds();
+  const std::uint64_t m0 = table::mallocCalls();
+  std::vector<double> frames;
+  for (int i = 0; i < kUpdateFrames; ++i) {
+    play(e.input, row.level, static_cast<std::uint64_t>(kWarmup + i));
+    const double t0 = wallSeconds();
+    e.runFrame();
+    frames.push_back(wallSeconds() - t0);
+  }
+  const double mallocs = static_cast<double>(table::mallocCalls() - m0) / kUpdateFrames;
+  double total = 0;
+  for (double f : frames) total += f;
+  const double ours = total / kUpdateFrames * 1e3;
+  const double step = (e.physics.stepSeconds() - step0) / kUpdateFrames * 1e3;
+  add(row.name, "update ms/frame vs Box2D step", ours, step);
+  add(row.name, "mallocs per steady frame", mallocs, 0, "0", mallocs == 0);
+  if (row.level && ours > heaviest.updateMs) heaviest = {row.name, ours, step};
+}
+
+void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) {
+  Run run(row);
+  if (!run.entered(row)) return;
+  eng::Engine& e = *run.engine;
+  auto ours = eng::Renderer::window(e.assets, e.fonts, w, h, "ours");
+  Anchor anchor(w, h, e.options.assetDir);
+  if (!ours || !anchor.ok()) return add(row.name, "no window", 0, 0, "window", false);
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  std::vector<double> oursCpu, anchorCpu, idleCpu, oursWall;
+  std::uint64_t n = 0;
+  auto frame = [&] {
+    play(e.input, row.level, n++);
+    e.runFrame();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  };
+  for (int i = 0; i < kWarmup; ++i) {  // pictures decoded and uploaded on both sides
+    frame();
+    ours->invalidate();
+    ours->render(e.stage, {});
+    anchor.capture(e.stage.root());
+    anchor.draw();
+  }
+  constexpr int kReps = 12, kPerRep = 10;
+  for (int rep = 0; rep < kReps; ++rep) {
+    double oc = 0, ac = 0, ow = 0;
+    for (int i = 0; i < kPerRep; ++i) {
+      frame();
+      anchor.capture(e.stage.root());
+      const bool oursFirst = rng() % 2 == 0;
+      for (int side = 0; side < 2; ++side) {
+        const double c0 = cpuSeconds(), w0 = wallSeconds();
+        if ((side == 0) == oursFirst) {
+          ours->invalidate();  // every frame drawn in full, as the anchor does
+          ours->render(e.stage, {});
+          oc += cpuSeconds() - c0;
+          ow += wallSeconds() - w0;
+        } else {
+          anchor.draw();
+          ac += cpuSeconds() - c0;
+        }
+      }
+    }
+    oursCpu.push_back(oc / kPerRep * 1e3);
+    anchorCpu.push_back(ac / kPerRep * 1e3);
+    oursWall.push_back(ow / kPerRep * 1e3);
+  }
+  const double o = median(oursCpu), a = median(anchorCpu);
+  add(row.name, "render CPU ms/frame " + size, o, a, "<= 1.3x", o <= 1.3 * a + 0.05);
+  if (!row.layers.empty() && w == 960) {
+    // The whole frame as a window runs it: update and a full redraw, every thread.
+    std::vector<double> whole;
+    for (int rep = 0; rep < kReps; ++rep) {
+      const double c0 = cpuSeconds();
+      for (int i = 0; i < kPerRep; ++i) {
+        frame();
+        ours->invalidate();
+        ours->render(e.stage, {});
+      }
+      whole.push_back((cpuSeconds() - c0) / kPerRep * 1e3);
+    }
+    const double m = median(whole);
+    add(row.name, "frame CPU ms (update+draw) 960x640", m, kFrameMs, "< 33.3 ms", m < kFrameMs);
+  }
+  if (row.name == std::string("mainMenu") && w == 960) {
+    // Nothing changes on the idle menu: what a second of it costs.
+    for (int rep = 0; rep < kReps; ++rep) {
+      const double c0 = cpuSeconds();
+      for (int i = 0; i < 30; ++i) {
+        frame();
+        ours->render(e.stage, {});
+      }
+      idleCpu.push_back((cpuSeconds() - c0) * 100.0);  // % of one core
+    }
+    const double pct = median(idleCpu);
+    add(row.name, "idle % of a core 960x640", pct, 100, "<= 10 %", pct <= 10);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int anchorWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* w = SDL_CreateWindow("anchor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
+                                   640, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!r) return 1;
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(w);
+  SDL_Quit();
+  return 0;
+}
+
+double spawn(const std::vector<std::string>& args) {
+  const double t0 = wallSeconds();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+    if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? (wallSeconds() - t0) * 1e3 : -1;
+}
+
+void measureColdStart(std::mt19937& rng) {
+  const fs::path data = fs::temp_directory_path() / "lumidor-table-start";
+  fs::create_directories(data);
+  const std::vector<std::string> ours = {LUMIDOR_GAME_BINARY, "--frames", "1", "--data-dir",
+                                         data.string()};
+  const std::vector<std::string> anchor = {"/proc/self/exe", "--anchor-window"};
+  std::vector<double> o, a;
+  for (int rep = 0; rep < 9; ++rep) {
+    const bool oursFirst = rng() % 2 == 0;
+    for (int side = 0; side < 2; ++side) {
+      if ((side == 0) == oursFirst) {
+        o.push_back(spawn(ours));
+      } else {
+        a.push_back(spawn(anchor));
+      }
+    }
+  }
+  const double mo = median(o), ma = median(a);
+  add("boot", "cold start ms (start to exit)", mo, ma, "<= 1.2x", mo > 0 && mo <= 1.2 * ma);
+}
+
+void measureSceneChanges() {
+  const auto& rows = table::sceneRows();
+  Run run(rows.front());
+  eng::Engine& e = *run.engine;
+  auto ours = eng::Renderer::window(e.assets, e.fonts, 960, 640, "ours");
+  if (!ours) return;
+  for (int visit = 0; visit < 2; ++visit) {
+    for (const table::SceneRow& row : rows) {
+      for (int i = 0; i < 10; ++i) {  // settle the previous scene
+        e.runFrame();
+        ours->render(e.stage, {});
+      }
+      e.scenes.gotoScene(row.name);
+      double worst = 0;
+      int over = 0;
+      for (int i = 0; i < 3; ++i) {  // the change, then its first two frames
+        const double t0 = wallSeconds();
+        e.runFrame();
+        ours->render(e.stage, {});
+        const double ms = (wallSeconds() - t0) * 1e3;
+        worst = std::max(worst, ms);
+        if (ms > kFrameMs) ++over;
+      }
+      const double frames = std::ceil(worst / kFrameMs);
+      add(row.name, visit == 0 ? "change, first visit: frames" : "change, later visit: frames",
+          frames, 1, "<= 2", frames <= 2 && e.scenes.currentName() == row.name);
+      (void)over;
+    }
+  }
+}
+
+std::size_t residentKb() {
+  std::ifstream in("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / 1024;
+}
+
+void measureHour() {
+  // Level 1's winning replay, played again from every entry of the level.
+  struct Step {
+    std::uint64_t frame;
+    bool press;
+    std::string control;
+  };
+  std::vector<Step> steps;
+  std::ifstream in(fs::path(LUMIDOR_SOURCE_DIR) / "tests/replays/fase1-win.replay");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    Step s{};
+    std::string action;
+    if (words >> s.frame >> action >> s.control) {
+      s.press = action == "press";
+      if (action == "press" || action == "release") steps.push_back(s);
+    }
+  }
+  const table::SceneRow row{"mundo01.fase1", true, nullptr, {}};
+  Run run(row);
+  eng::Engine& e = *run.engine;
+  constexpr std::uint64_t kHour = 108000;
+  std::uint64_t frames = 0, wins = 0, loopStart = e.frame();
+  std::size_t next = 0;
+  std::size_t startKb = 0;
+  std::string was = e.scenes.currentName();
+  while (frames < kHour) {
+    const std::uint64_t local = e.frame() + 1 - loopStart;
+    while (next < steps.size() && steps[next].frame <= local) {
+      if (steps[next].press) {
+        e.input.pressControl(steps[next].control);
+      } else {
+        e.input.releaseControl(steps[next].control);
+      }
+      ++next;
+    }
+    e.runFrame();
+    ++frames;
+    const std::string& now = e.scenes.currentName();
+    if (now != was) {
+      if (now == "reloadScene") {
+        ++wins;
+        for (const Step& s : steps) e.input.releaseControl(s.control);
+        e.scenes.gotoScene("mundo01.fase1");  // again, at once
+      } else if (now == "mundo01.fase1") {
+        loopStart = e.frame();
+        next = 0;
+      }
+      was = now;
+    }
+    if (frames == kHour / 10) startKb = residentKb();
+  }
+  const std::size_t endKb = residentKb();
+  add("mundo01.fase1", "hour: resident KB (end vs 6 min)", static_cast<double>(endKb),
+      static_cast<double>(startKb), "flat (<= 1.02x)", endKb <= startKb * 1.02);
+  add("mundo01.fase1", "hour: level entries ended by a win", static_cast<double>(wins), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--anchor-window") return anchorWindow();
+  // The scenes' console lines would bury the table: it goes to stderr alone.
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "no display (%s): run under xvfb-run\n", SDL_GetError());
+    return 1;
+  }
+  std::mt19937 rng(20261224);
+  std::fprintf(stderr, "measuring (a few minutes)...\n");
+  Heaviest heaviest;
+  for (const table::SceneRow& row : table::sceneRows()) measureUpdate(row, heaviest);
+  if (!heaviest.level.empty()) {
+    add(heaviest.level, "heaviest level: update vs step ms", heaviest.updateMs, heaviest.stepMs,
+        "<= 1.3x", heaviest.updateMs <= 1.3 * heaviest.stepMs);
+  }
+  for (const table::SceneRow& row : table::sceneRows()) {
+    measureRender(row, 960, 640, rng);
+    measureRender(row, 1920, 1080, rng);
+  }
+  measureColdStart(rng);
+  measureSceneChanges();
+  measureHour();
+
+  SDL_RendererInfo info{};
+  if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN)) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) {
+      SDL_GetRendererInfo(r, &info);
+      SDL_DestroyRenderer(r);
+    }
+    SDL_DestroyWindow(w);
+  }
+  std::fprintf(stderr, "\nrenderer: %s, video: %s, %u threads\n\n", info.name ? info.name : "?",
+               SDL_GetCurrentVideoDriver(), std::thread::hardware_concurrency());
+  std::printf(
+      "| scene | figure | ours | anchor | ratio | goal | met |\n|---|---|---|---|---|---|---|\n");
+  for (const Row& r : gRows) {
+    const std::string ratio = r.anchor > 0 ? std::to_string(r.ours / r.anchor).substr(0, 5) : "-";
+    std::fprintf(stderr, "| %s | %s | %.3f | %.3f | %s | %s | %s |\n", r.scene.c_str(),
+                 r.figure.c_str(), r.ours, r.anchor, ratio.c_str(), r.goal.c_str(),
+                 r.goal.empty() ? "" : (r.met ? "yes" : "NO"));
+  }
+  SDL_Quit();
+  return 0;
+}
