@@ -30,6 +30,7 @@ void registerScenes(Game& game) {
       {"mundo01.fase3", makeLevel<3>},
       {"mundo01.fase4", makeLevel<4>},
       {"mundo01.fase6", makeLevel<6>},
+      {"mundo01.fase7", makeLevel<7>},
       {"mundo01.fase8", makeLevel<8>},
       {"mundo01.fase9", makeLevel<9>},
       {"mundo01.fase11", makeLevel<11>},
