@@ -29,6 +29,7 @@ void registerScenes(Game& game) {
       {"mundo01.fase2", makeLevel<2>},
       {"mundo01.fase3", makeLevel<3>},
       {"mundo01.fase4", makeLevel<4>},
+      {"mundo01.fase5", makeLevel<5>},
       {"mundo01.fase6", makeLevel<6>},
       {"mundo01.fase7", makeLevel<7>},
       {"mundo01.fase8", makeLevel<8>},

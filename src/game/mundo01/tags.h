@@ -28,6 +28,9 @@ inline constexpr char kTrunk2[] = "blokeio2";
 inline constexpr char kTrunk3[] = "blokeio3";
 inline constexpr char kMiniFloor[] = "miniChaoInvisible1";
 
+// Level 5.
+inline constexpr char kBlockSpring[] = "mola";  ///< the small spring on its block
+
 // Level 6.
 inline constexpr char kInertGround[] = "rodaEsp33";  ///< ground, water and catcher: no route
 inline constexpr char kFire[] = "fire";
