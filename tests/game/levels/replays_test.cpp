@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes.h"
 #include "levelFixture.h"
 #include "support/ParamName.h"
 
@@ -85,8 +86,13 @@ std::vector<ReplayCase> levelReplays() {
 
 TEST(LevelReplays, EveryLevelHasAWinningReplay) {
   const auto cases = levelReplays();
-  for (int n = 1; n <= 4; ++n) {
-    const std::string scene = "mundo01.fase" + std::to_string(n);
+  TestGame t;
+  registerScenes(t.game());
+  std::vector<std::string> levels;
+  for (int n = 1; n <= 13; ++n) levels.push_back("mundo01.fase" + std::to_string(n));
+  levels.push_back("mundo01.fase13_2");
+  for (const std::string& scene : levels) {
+    if (!t.engine().scenes.has(scene)) continue;  // not built yet
     EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const ReplayCase& c) {
       return c.scene == scene && c.win;
     })) << scene;
