@@ -18,6 +18,7 @@
 #include "game/classes/Score2.h"
 #include "game/config.h"
 #include "game/identity.h"
+#include "game/scenes.h"
 #include "lumidor/version.h"
 
 namespace {
@@ -36,6 +37,7 @@ constexpr const char* kUsage =
     "  --seed N                 random seed\n"
     "  --fullscreen             open fullscreen this time\n"
     "  --window WxH             open a window of W x H this time (e.g. 1280x800)\n"
+    "  --banners                draw the house banner where the game asks for one\n"
     "  --debug-bodies           outline every physics body (F3 in a window)\n"
     "  --help                   show this text\n"
     "  --version                show the version\n";
@@ -47,6 +49,7 @@ struct Args {
   eng::EngineOptions options;
   std::optional<std::filesystem::path> assets;
   std::string scene;
+  bool banners = false;
   bool help = false;
   bool version = false;
 };
@@ -143,6 +146,8 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
         return bad(*v);
       o.fullscreen = false;
       o.windowSize = std::pair{w, h};
+    } else if (flag == "--banners") {
+      args.banners = true;
     } else if (flag == "--debug-bodies") {
       o.debugBodies = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -198,6 +203,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Without a display a window would fall back to an invisible one that never ends.
+  if (!args.options.headless) {
+    if (auto why = eng::Engine::windowUnavailable()) {
+      std::cerr << "lumidor: " << *why << " (use --headless)" << std::endl;
+      return 1;
+    }
+  }
+
   eng::Engine engine(args.options);
   if (!engine.replayError().empty()) {
     std::cerr << engine.replayError() << std::endl;
@@ -205,14 +218,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   lumidor::Game game(engine);
+  game.banners = args.banners;
   const std::string first = args.scene.empty() ? "splash" : args.scene;
-  lumidor::boot(game, first);
+  // The scene name is checked before boot writes anything.
+  lumidor::registerScenes(game);
   if (!engine.scenes.has(first)) {
     const std::string error = "unknown scene " + eng::files::quoted(first);
     std::cerr << "lumidor: " << error << std::endl;
     engine.trace.event("end", {{"status", 2}, {"error", error}});
     return 2;
   }
+  lumidor::boot(game, first);
   const int status = engine.run();
   if (game.score2) game.score2->flush();  // what a failed save left in memory gets one more try
   return status;

@@ -231,7 +231,28 @@ int Engine::run() {
   return impl_->status;
 }
 
+std::optional<std::string> Engine::windowUnavailable() {
+  const bool owned = !SDL_WasInit(SDL_INIT_VIDEO);
+  if (owned && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return std::string("no display to open a window on: ") + SDL_GetError();
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::optional<std::string> why;
+  if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+    why = "no display to open a window on";
+  }
+  if (owned) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return why;
+}
+
 int Engine::runWindowed() {
+  if (auto why = windowUnavailable()) {
+    std::cerr << "lumidor: " << *why << std::endl;
+    trace.event("log", {{"text", *why}});
+    return 1;
+  }
   impl_->sdl.open(*this);
   renderer_ = Renderer::window(assets, fonts, windowMode_.width, windowMode_.height,
                                options.windowTitle.c_str());

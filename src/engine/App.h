@@ -39,10 +39,10 @@ struct EngineOptions {
   std::filesystem::path dataDir;  ///< empty: SDL_GetPrefPath
   std::filesystem::path assetDir = LUMIDOR_ASSET_DIR;
   // Who the game is: the engine holds no game names of its own.
-  std::string appName = "game";      ///< the preferences folder's name (SDL_GetPrefPath)
-  std::string windowTitle = "game";  ///< the window's title
-  std::string version = "0";         ///< traced at the start of a run
-  std::string bannerTitle;           ///< the house banner's text
+  std::string appName = "game";                 ///< the preferences folder's name (SDL_GetPrefPath)
+  std::string windowTitle = "game";             ///< the window's title
+  std::string version = "0";                    ///< traced at the start of a run
+  std::string bannerTitle;                      ///< the house banner's text
   std::optional<std::filesystem::path> replay;  ///< loaded by the constructor; see replayError()
   std::optional<std::filesystem::path> trace;
   std::vector<Screenshot> screenshots;  ///< taken at the end of that frame (counted from 1)
@@ -125,6 +125,11 @@ class Engine {
   /// never spirals), or headless as fast as possible; until quit or `frames`. Returns the exit
   /// status (2: bad replay, 1: no window or a screenshot failed); traces {"event":"end"}.
   int run();
+
+  /// Why no window can be opened here (no display, or only SDL's invisible stand-ins, which a
+  /// player would never see), or nothing when one can. SDL_VIDEODRIVER naming a stand-in on
+  /// purpose is honoured.
+  static std::optional<std::string> windowUnavailable();
 
   /// Saves the current frame as a PNG now (renders offscreen if needed).
   bool screenshot(const std::filesystem::path& file);

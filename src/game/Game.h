@@ -42,6 +42,9 @@ class Game {
 
   eng::Engine& engine;
 
+  /// Whether banners are drawn (every banner request is traced either way); set before boot.
+  bool banners = config::kBannersEnabled;
+
   // Globals set at boot.
   float _W = 480;
   float _H = 320;

@@ -26,7 +26,7 @@ void boot(Game& game, const std::string& firstScene) {
   // 3. The content area and the banner service.
   game._W = 480;
   game._H = 320;
-  game.ads.setEnabled(config::kBannersEnabled);
+  game.ads.setEnabled(game.banners);
   game.ads.setTarget(config::kSocialPageUrl);
 
   // Keyboard, gamepad and replay keys all go through the game's one table; the on-screen

@@ -9,7 +9,8 @@ inline constexpr const char* kAppId = "lumidor";
 inline constexpr const char* kBannerTitle = "Lumidor \xE2\x80\x94 play more levels!";
 inline constexpr const char* kAdProvider = "admob";
 inline constexpr const char* kAdUnitId = "lumidor-house-banner";
-inline constexpr bool kBannersEnabled = true;
+/// Off on a desktop, where the strip would hide the top of the levels; `--banners` turns it on.
+inline constexpr bool kBannersEnabled = false;
 inline constexpr const char* kLeaderboardProvider = "google";
 inline constexpr const char* kLeaderboardId = "lumidor.world1.score";
 inline constexpr const char* kSocialPageUrl = "https://lumidor.example.org/community";

@@ -2,6 +2,8 @@
 // leaderboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -284,8 +286,10 @@ TEST(BannerTest, ShowsAtItsTopEdgeOnScreenOpensItsPageAndHides) {
   b.setEnabled(false);
   const auto before = e.trace.named("banner").size();
   b.show("banner", 0);
-  EXPECT_FALSE(b.isShown());
-  EXPECT_EQ(e.trace.named("banner").size(), before);
+  EXPECT_FALSE(b.isShown());  // nothing drawn, but the request is traced as ever
+  ASSERT_EQ(e.trace.named("banner").size(), before + 1);
+  EXPECT_EQ(e.trace.named("banner").back()["op"], "show");
+  b.hide();
   const auto ops = e.trace.named("banner");
   EXPECT_EQ(ops[0]["op"], "init");
   EXPECT_EQ(ops[2]["op"], "show");
@@ -300,6 +304,48 @@ class LeaderboardTest : public ::testing::Test {
   HeadlessEngine h;
   Engine& e = *h.engine;
 };
+
+TEST_F(LeaderboardTest, ListsOneRowPerRunBestFirstWithItsDate) {
+  Leaderboard& lb = e.leaderboard;
+  std::string day = "2026-12-20";
+  lb.setToday([&day] { return day; });
+  // A win hands in 140, its result screen 140 again, a lost run's result screen 140 once more.
+  for (long long v : {140LL, 140LL, 140LL}) lb.setHighScore("world1", v);
+  day = "2026-12-21";
+  for (long long v : {82LL, 82LL, 150LL}) lb.setHighScore("world1", v);
+  EXPECT_EQ(e.trace.named("leaderboard").size(), 6u);  // every request is still traced
+  const auto rows = lb.rows("world1");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].value, 150);
+  EXPECT_EQ(rows[0].date, "2026-12-21");
+  EXPECT_EQ(rows[1].value, 140);
+  EXPECT_EQ(rows[1].date, "2026-12-20");
+  EXPECT_EQ(rows[2].value, 82);
+  EXPECT_EQ(lb.best("world1"), 150);
+  // The screen shows those rows.
+  lb.show("leaderboards");
+  std::vector<std::string> texts;
+  std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
+    if (auto* t = dynamic_cast<Text*>(&o)) texts.push_back(t->text());
+    if (auto* g = dynamic_cast<Group*>(&o)) {
+      for (const auto& c : g->children()) walk(*c);
+    }
+  };
+  walk(e.stage.system());
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "140"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "2026-12-20"), 1);
+  lb.closeScreen();
+}
+
+TEST_F(LeaderboardTest, AnOlderFileOfBareScoresStillReadsAsRunsWithoutADate) {
+  test::writeFile(file(),
+                  R"({"player":"Ana","categories":{"world1":{"best":90,"history":[40,90]}}})");
+  const auto rows = e.leaderboard.rows("world1");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].value, 90);
+  EXPECT_EQ(rows[0].date, "");
+  EXPECT_FALSE(std::filesystem::exists(h.dir / "leaderboard.json.corrupt"));
+}
 
 TEST_F(LeaderboardTest, KeepsTheBestAndTheHistoryInAValidFile) {
   Leaderboard& lb = e.leaderboard;

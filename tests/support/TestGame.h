@@ -20,7 +20,6 @@
 #include "TempDir.h"
 #include "engine/App.h"
 #include "game/Game.h"
-#include "game/identity.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Collision.h"
 #include "game/classes/Controle.h"
@@ -31,6 +30,7 @@
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
+#include "game/identity.h"
 
 namespace lumidor::test {
 
@@ -73,7 +73,9 @@ class TestGame {
       : dir_(std::make_unique<TempDir>()),
         dataDir_(options.dataDir.empty() ? dir_->path() : options.dataDir),
         engine_(std::make_unique<eng::Engine>(makeOptions(dataDir_, options))),
-        game_(std::make_unique<lumidor::Game>(*engine_)) {}
+        game_(std::make_unique<lumidor::Game>(*engine_)) {
+    game_->banners = true;  // the banner requests are drawn in tests, as with --banners
+  }
 
   eng::Engine& engine() { return *engine_; }
   lumidor::Game& game() { return *game_; }

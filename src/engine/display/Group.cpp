@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
+
 namespace eng {
 
 Group::~Group() {
@@ -103,7 +105,9 @@ void Group::draw(RenderContext& rc, const Affine& parentTransform, float parentA
   const Affine t = parentTransform * localTransform();
   for (size_t i = 0; i < children_.size(); ++i) {
     const DisplayObject& c = *children_[i];
-    if (c.isVisible()) c.draw(rc, t, a);
+    if (!c.isVisible() || rc.skips(c)) continue;
+    c.draw(rc, t, a);
+    if (&c == rc.focusRing) drawFocusRing(rc, c);
   }
 }
 

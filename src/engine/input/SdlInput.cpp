@@ -95,11 +95,16 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         engine.platform.quit();
         break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          // Nothing stays held while the player is elsewhere.
+          // Nothing stays held while the player is elsewhere; a window the player had in
+          // front (not one that merely never got the focus) tells the game it lost it.
           while (!down_.empty()) key(engine, *down_.begin(), false);
-          engine.routeKey("focus_lost", KeyPhase::Down);
-          engine.routeKey("focus_lost", KeyPhase::Up);
+          if (focused_) {
+            engine.routeKey("focus_lost", KeyPhase::Down);
+            engine.routeKey("focus_lost", KeyPhase::Up);
+          }
+          focused_ = false;
           if (mouseDown_) {
             input.queueTouch(TouchPhase::Cancelled, mouseAt_.x, mouseAt_.y, 1);
             mouseDown_ = false;

@@ -48,6 +48,7 @@ class SdlInput {
   std::vector<SDL_GameController*> pads_;
   int stickX_ = 0, stickY_ = 0;
   bool opened_ = false;
+  bool focused_ = false;  // the window has the keyboard focus
 };
 
 }  // namespace eng

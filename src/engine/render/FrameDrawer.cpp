@@ -20,7 +20,9 @@ constexpr Color kFocusColour{255, 230, 40, 255};
 constexpr Color kFocusShadow{0, 0, 0, 160};
 constexpr float kDebugLine = 1.0f;
 
-void drawFocus(RenderContext& rc, const DisplayObject& obj) {
+}  // namespace
+
+void drawFocusRing(RenderContext& rc, const DisplayObject& obj) {
   const Bounds b = obj.contentBounds();
   constexpr float kPad = 3;
   const float w = b.width() + 2 * kPad, h = b.height() + 2 * kPad;
@@ -29,6 +31,8 @@ void drawFocus(RenderContext& rc, const DisplayObject& obj) {
   rc.strokeRoundedRect(t, w, h, radius, 4.0f, kFocusShadow);  // readable on light art too
   rc.strokeRoundedRect(t, w, h, radius, 2.0f, kFocusColour);
 }
+
+namespace {
 
 bool onStage(const DisplayObject& obj) {
   for (const DisplayObject* p = &obj; p; p = p->parent()) {
@@ -111,12 +115,18 @@ namespace {
 
 // Everything a frame shows, in order; drawn or only fingerprinted, as the context is set.
 void drawContents(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) {
+  // The ring shows while keys are in use (a mouse or touch player does not need it); it and
+  // the hidden controls are handled where their objects are drawn.
+  rc.focusRing = nullptr;
+  rc.skipped = nullptr;
+  if (extras.focus) {
+    const DisplayObject* f = extras.focus->focused();
+    if (f && extras.focus->keysInUse() && onStage(*f)) rc.focusRing = f;
+    rc.skipped = &extras.focus->hiddenControls();
+  }
   Group& root = stage.root();
   if (root.isVisible()) root.draw(rc, Affine{}, 1.0f);
   if (extras.debugBodies) drawBodies(rc, *extras.debugBodies);
-  if (extras.focus) {
-    if (const DisplayObject* f = extras.focus->focused(); f && onStage(*f)) drawFocus(rc, *f);
-  }
   if (extras.fadeAlpha > 0) rc.fillOutput(Color{0, 0, 0, 255}.faded(extras.fadeAlpha));
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/display/Geometry.h"
 
@@ -15,6 +17,7 @@ namespace eng {
 
 class Assets;
 class Fonts;
+class DisplayObject;
 class Group;
 class Image;
 class Text;
@@ -52,6 +55,14 @@ class RenderContext {
   int outW = 0, outH = 0;
   /// Screenshots wait for pictures still decoding; a window draws them when they come.
   bool waitForPictures = false;
+  /// The focused object: its ring is drawn right after it, so whatever lies above it (a
+  /// dialog's dim layer, the leaderboard) covers the ring too. Null: no ring.
+  const DisplayObject* focusRing = nullptr;
+  /// Objects left out of this frame (the on-screen controls while keys are in use).
+  const std::vector<const DisplayObject*>* skipped = nullptr;
+  bool skips(const DisplayObject& obj) const {
+    return skipped && std::find(skipped->begin(), skipped->end(), &obj) != skipped->end();
+  }
   SDL_Renderer* sdl() const { return renderer_; }
   Assets& assets() { return assets_; }
   Fonts& fonts() { return fonts_; }
@@ -122,6 +133,8 @@ struct WindowMode {
   int height = 640;
   bool operator==(const WindowMode&) const = default;
 };
+/// The focus ring around `obj` (drawn by Group::draw right after the focused object).
+void drawFocusRing(RenderContext& rc, const DisplayObject& obj);
 
 /// Draws the stage to a window (letterboxed 480 x 320, resizable) or to an offscreen software
 /// surface for screenshots.
@@ -137,7 +150,8 @@ class Renderer {
   struct Extras {
     const PhysicsWorld* debugBodies = nullptr;  ///< outline every body
     float fadeAlpha = 0;                        ///< 0..1 black cover over everything
-    const Input* focus = nullptr;               ///< highlight its focused object
+    /// Its focused object gets the ring while keys are in use; its hidden controls are skipped.
+    const Input* focus = nullptr;
   };
   /// Clears to black, draws the stage's root, then the extras; a window presents the frame.
   virtual void render(Stage& stage, const Extras& extras) = 0;

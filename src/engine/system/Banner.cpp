@@ -18,9 +18,9 @@ void Banner::init(const std::string& provider, const std::string& appId,
 bool Banner::isShown() const { return static_cast<bool>(strip_); }
 
 void Banner::show(const std::string& kind, float y) {
-  if (!enabled_) return;
   y_ = y;
   trace_.event("banner", {{"op", "show"}, {"kind", kind}, {"y", y}});
+  if (!enabled_) return;  // asked for and traced, but nothing covers the screen
   const float top = std::clamp(y, 0.0f, widgets::kContentH - kHeight);
   if (Group* strip = strip_.get()) {
     strip->setPosition(0, top);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 
 #include "engine/scene/Stage.h"
@@ -17,6 +18,22 @@ constexpr const char* kDefaultPlayer = "Player";
 constexpr std::size_t kScreenRows = 10;
 constexpr Color kInk{28, 30, 38, 255};
 constexpr Color kSoftInk{90, 96, 110, 255};
+
+long long valueOf(const json& entry) {
+  return entry.is_object() ? entry["value"].get<long long>() : entry.get<long long>();
+}
+
+std::string dateOf(const json& entry) {
+  return entry.is_object() ? entry.value("date", std::string()) : std::string();
+}
+
+std::string localDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return "";
+  char text[16];
+  return std::strftime(text, sizeof text, "%Y-%m-%d", &local) ? text : "";
+}
 
 json emptyBoard() { return json{{"player", kDefaultPlayer}, {"categories", json::object()}}; }
 
@@ -39,7 +56,10 @@ bool wellFormed(const json& j) {
     if (!cat.is_object() || !cat.contains("best") || !isScore(cat["best"])) return false;
     if (!cat.contains("history") || !cat["history"].is_array()) return false;
     for (const json& v : cat["history"]) {
-      if (!isScore(v)) return false;
+      // A bare score (older files) or a run with its date.
+      const bool run = v.is_object() && v.contains("value") && isScore(v["value"]) &&
+                       (!v.contains("date") || v["date"].is_string());
+      if (!isScore(v) && !run) return false;
     }
   }
   return true;
@@ -144,7 +164,11 @@ void Leaderboard::setHighScore(const std::string& category, long long value) {
   if (!cat.is_object()) cat = json{{"best", value}, {"history", json::array()}};
   if (value > cat["best"].get<long long>()) cat["best"] = value;
   json& hist = cat["history"];
-  hist.push_back(value);
+  // One row per run: the same score handed in again (the result screen reports the stored
+  // score after every level, won or lost) is the run already listed.
+  if (hist.empty() || valueOf(hist.back()) != value) {
+    hist.push_back(json{{"value", value}, {"date", today_ ? today_() : localDate()}});
+  }
   if (hist.size() > kHistoryLimit) {
     hist.erase(hist.begin(),
                hist.begin() + static_cast<std::ptrdiff_t>(hist.size() - kHistoryLimit));
@@ -170,7 +194,23 @@ long long Leaderboard::best(const std::string& category) const {
 
 std::vector<long long> Leaderboard::history(const std::string& category) const {
   if (!hasScore(category)) return {};
-  return data_["categories"][category]["history"].get<std::vector<long long>>();
+  std::vector<long long> out;
+  for (const json& entry : data_["categories"][category]["history"]) out.push_back(valueOf(entry));
+  return out;
+}
+
+std::vector<Leaderboard::Row> Leaderboard::rows(const std::string& category, std::size_t n) const {
+  std::vector<Row> out;
+  if (!hasScore(category)) return out;
+  for (const json& entry : data_["categories"][category]["history"]) {
+    out.push_back({valueOf(entry), dateOf(entry)});
+  }
+  // Best first; of equal scores the newer run first.
+  std::reverse(out.begin(), out.end());
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Row& a, const Row& b) { return a.value > b.value; });
+  if (out.size() > n) out.resize(n);
+  return out;
 }
 
 std::vector<long long> Leaderboard::top(const std::string& category, std::size_t n) const {
@@ -204,31 +244,33 @@ void Leaderboard::show(const std::string& what) {
 
   // Rows: every category's best values, best first, ten rows in all.
   const json& cats = data_["categories"];
-  struct Row {
+  struct Line {
     std::string label;
     long long value;
+    std::string date;
     bool header;
   };
-  std::vector<Row> rows;
+  std::vector<Line> rows;
   const bool several = cats.size() > 1;
   for (const auto& [name, cat] : cats.items()) {
     if (rows.size() + 1 >= kScreenRows) break;
-    if (several) rows.push_back({name, 0, true});
+    if (several) rows.push_back({name, 0, "", true});
     int rank = 1;
-    for (long long v : top(name, kScreenRows - rows.size())) {
-      rows.push_back({std::to_string(rank++) + ".", v, false});
+    for (const Row& run : this->rows(name, kScreenRows - rows.size())) {
+      rows.push_back({std::to_string(rank++) + ".", run.value, run.date, false});
     }
   }
   float y = panelTop + 70;
   if (rows.empty()) {
     widgets::centredText(display_, screen, "No scores yet", cx, y + 60, 15, false, kSoftInk);
   }
-  for (const auto& [label, value, header] : rows) {
+  for (const auto& [label, value, date, header] : rows) {
     if (header) {
       widgets::centredText(display_, screen, label, cx, y, 12, true, kSoftInk);
     } else {
-      widgets::centredText(display_, screen, label, cx - 70, y, 14, false, kInk);
-      widgets::centredText(display_, screen, std::to_string(value), cx + 60, y, 14, true, kInk);
+      widgets::centredText(display_, screen, label, cx - 110, y, 14, false, kInk);
+      widgets::centredText(display_, screen, std::to_string(value), cx - 50, y, 14, true, kInk);
+      widgets::centredText(display_, screen, date, cx + 60, y, 12, false, kSoftInk);
     }
     y += 17;
   }

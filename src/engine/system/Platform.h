@@ -107,7 +107,7 @@ class Banner {
   /// Harmless to call again and again. Traced {"event":"banner","op":"init",...}.
   void init(const std::string& provider, const std::string& appId,
             std::function<void(const std::string&)> listener);
-  /// Shows (or moves) the strip. Does nothing while disabled. Traced op "show".
+  /// Shows (or moves) the strip. Traced op "show" also while disabled, when nothing is drawn.
   void show(const std::string& kind, float y);
   /// Traced op "hide"; harmless when nothing is shown.
   void hide();
@@ -136,9 +136,10 @@ class Banner {
 };
 
 /// A local leaderboard kept in the documents folder ("leaderboard.json":
-/// {"player":..., "categories": {cat: {"best":N, "history":[...]}}}), written atomically through
-/// the DocumentsFolder. A file that cannot be read or is corrupt (see parse) is moved aside to
-/// "leaderboard.json.corrupt" (then ".corrupt2"...) with one log line; one that cannot even be
+/// {"player":..., "categories": {cat: {"best":N, "history":[{"value":N,"date":"YYYY-MM-DD"}...]}}};
+/// bare scores in the history, as older files have, are runs without a date), written atomically
+/// through the DocumentsFolder. A file that cannot be read or is corrupt (see parse) is moved aside
+/// to "leaderboard.json.corrupt" (then ".corrupt2"...) with one log line; one that cannot even be
 /// moved is left alone and the run keeps its scores in memory. Nothing here ever throws. The
 /// screen is a panel over everything with the best scores and a close button.
 class Leaderboard {
@@ -153,7 +154,8 @@ class Leaderboard {
   void init(const std::string& provider, std::function<void(const std::string&)> listener);
   /// "login": signs in the local player.
   void login();
-  /// "setHighScore": records a value in a category and saves.
+  /// "setHighScore": records a value in a category and saves. A value equal to the last one
+  /// recorded is that run handed in again: traced, but not listed twice.
   void setHighScore(const std::string& category, long long value);
   /// "leaderboards": shows the screen with the best scores and a close button.
   void show(const std::string& what);
@@ -166,6 +168,15 @@ class Leaderboard {
   std::vector<long long> history(const std::string& category) const;
   /// Up to 10 values of the history, best first.
   std::vector<long long> top(const std::string& category, std::size_t n = 10) const;
+  /// One listed run: its score and the day it was handed in ("" when not known).
+  struct Row {
+    long long value;
+    std::string date;
+  };
+  /// Up to n runs, best first (of equal scores the newer first): what the screen lists.
+  std::vector<Row> rows(const std::string& category, std::size_t n = 10) const;
+  /// Where the date of a new run comes from (tests fix it; default: the local date).
+  void setToday(std::function<std::string()> today) { today_ = std::move(today); }
   std::filesystem::path file() const { return platform_.documentsDir() / kFile; }
 
   /// Decodes a leaderboard file's text: an object, nested at most files::kTableDepth deep, with
@@ -189,6 +200,7 @@ class Leaderboard {
   mutable bool keepOff_ = false;  ///< the file could not be read nor moved: never write over it
   Ref<Group> screen_;
   bool loggedIn_ = false;
+  std::function<std::string()> today_;
 };
 
 }  // namespace eng

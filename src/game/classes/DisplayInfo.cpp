@@ -1,5 +1,7 @@
 #include "game/classes/DisplayInfo.h"
 
+#include <array>
+
 #include "game/Game.h"
 #include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"
@@ -14,6 +16,8 @@ constexpr float kClockTextSize = 15;
 constexpr float kClockTextLeft = 446;  // the text's left edge; the icon sits just left of it
 constexpr float kClockTextTop = 6;
 constexpr float kClockIconW = 20, kClockIconH = 24;
+constexpr eng::Color kClockOutline{20, 28, 48, 255};
+constexpr std::array<eng::Vec2, 4> kOutline{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
 bool over(const eng::DisplayObject& obj, const eng::TouchEvent& e) {
   return obj.contentBounds().contains(e.x, e.y);
@@ -26,8 +30,16 @@ void DisplayInfo::showTime(std::optional<int> start) {
   eng::Engine& engine = game_.engine;
   eng::Group& hud = engine.stage.overlay();
 
-  eng::Text& text = engine.display.newText(hud, std::to_string(seconds), kClockTextLeft,
-                                           kClockTextTop, kClockTextSize);
+  // A dark outline under the white figures, so they read on the light skies as on the dark.
+  const std::string shown = std::to_string(seconds);
+  for (std::size_t i = 0; i < kOutline.size(); ++i) {
+    eng::Text& edge = engine.display.newText(hud, shown, kClockTextLeft + kOutline[i].x,
+                                             kClockTextTop + kOutline[i].y, kClockTextSize);
+    edge.color = kClockOutline;
+    clockOutline[i] = edge;
+  }
+  eng::Text& text =
+      engine.display.newText(hud, shown, kClockTextLeft, kClockTextTop, kClockTextSize);
   clockText = text;
   game_.timerStash->add(
       1000, [this] { tick(); }, 0);
@@ -40,7 +52,11 @@ void DisplayInfo::showTime(std::optional<int> start) {
 void DisplayInfo::tick() {
   ++seconds;
   // The clock's level may be gone while its tick still runs (until the stash is cancelled).
-  if (eng::Text* text = clockText.get()) text->setText(std::to_string(seconds));
+  const std::string shown = std::to_string(seconds);
+  if (eng::Text* text = clockText.get()) text->setText(shown);
+  for (eng::Ref<eng::Text>& edge : clockOutline) {
+    if (eng::Text* t = edge.get()) t->setText(shown);
+  }
 }
 
 eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {

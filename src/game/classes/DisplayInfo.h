@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,7 @@ class DisplayInfo {
 
   // The pieces last built, for scenes and tests (null once their scene is gone).
   eng::Ref<eng::Text> clockText;
+  std::array<eng::Ref<eng::Text>, 4> clockOutline;  ///< dark copies one point around the text
   eng::Ref<eng::Image> clockIcon;
   eng::Ref<eng::Image> pauseButton;
   eng::Ref<eng::Group> overlay;

@@ -78,6 +78,8 @@ void Sound::playOpenGrad() { playOnce("sounds/openGrad.ogg", false); }
 void Sound::playFish() { playOnce("sounds/fish.ogg", false); }
 
 void Sound::playGear() {
+  // One saw loop at a time: a level entered again does not start a second copy.
+  stopGear();
   gear = audio_.loadSound("sounds/saw.ogg");
   gearChannel = gear ? audio_.play(gear, -1) : 0;
   scaleEffect(gearChannel);

@@ -21,7 +21,7 @@ class Sound {
   void playVictory();    ///< "sounds/victory.ogg"
   void playGetKey();     ///< "sounds/getKey.ogg"
   void playOpenGrad();   ///< "sounds/openGrad.ogg"
-  void playGear();       ///< "sounds/saw.ogg", forever, kept in gearChannel
+  void playGear();       ///< "sounds/saw.ogg", forever, kept in gearChannel (one loop at a time)
   void playCrush();      ///< "sounds/arg.ogg", once, kept in crushChannel
   void playFish();       ///< "sounds/fish.ogg"
 

@@ -1,7 +1,13 @@
 #include "game/classes/Wall.h"
 
 #include "game/Game.h"
+#include "game/SceneRecord.h"
 #include "game/classes/Alert.h"
+#include "game/classes/Score2.h"
+#include "game/classes/ScoreGoogle.h"
+#include "game/classes/Sound.h"
+#include "game/classes/timerManager.h"
+#include "game/classes/transitionManager.h"
 
 namespace lumidor {
 
@@ -31,6 +37,19 @@ void Wall::init() {
 void Wall::collision(const std::string& /*sceneName*/, std::shared_ptr<SceneRecord> record) {
   game_.log("colidiu");
   game_.alert->show(std::move(record));
+}
+
+void Wall::retry(std::shared_ptr<SceneRecord> record) {
+  if (!record || !record->actualPhase) return;
+  game_.sound->stopGear();
+  game_.sound->stopCrush();
+  game_.sound->stopTheme();
+  game_.timerStash->cancelAll();
+  if (record->cancelTransitionManager) record->cancelTransitionManager->cancelAll();
+  if (auto score = Score2::scoreOf(game_.score2->loadServiceScore(kScoreFile))) {
+    game_.scoreGoogle->submit(*score);
+  }
+  game_.gotoScene(*record->actualPhase);
 }
 
 }  // namespace lumidor

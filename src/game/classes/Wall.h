@@ -22,6 +22,12 @@ class Wall {
   /// Prints "colidiu" and starts the defeat sequence for `record`. `sceneName` is not used.
   void collision(const std::string& sceneName, std::shared_ptr<SceneRecord> record);
 
+  /// The retry key in a level: the run is lost and the level in the record's actualPhase starts
+  /// again at once, as the result screen's retry would after a defeat: the saw loop and the
+  /// theme stop, the stash and the record's transitions are cleared, the stored score is
+  /// submitted again. The caller marks the defeat first.
+  void retry(std::shared_ptr<SceneRecord> record);
+
   eng::Ref<eng::Rect> leftWall;
   eng::Ref<eng::Rect> bottomWall;
 

@@ -14,6 +14,7 @@
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
+#include "game/keyBindings.h"
 
 namespace lumidor {
 
@@ -337,6 +338,15 @@ void LevelSkeleton::registerListeners() {
     return false;
   });
   engine_.events.addCollision([this](const eng::CollisionEvent& e) { route(e); });
+  // The retry key: a lost run and the level again at once, as the result screen's retry.
+  engine_.events.addKey([this](const eng::KeyEvent& e) {
+    if (e.keyName != kRetryKey) return false;
+    if (e.phase == eng::KeyPhase::Down && beginEnding()) {
+      markDefeat();
+      game_.wall->retry(record_);
+    }
+    return true;
+  });
 }
 
 void LevelSkeleton::frame() {

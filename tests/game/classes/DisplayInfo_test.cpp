@@ -287,7 +287,7 @@ TEST_F(Banner, ShowAdsInitialisesEveryTimeAndShowsABannerAtY) {
   EXPECT_EQ(banner[1]["kind"], "banner");
   EXPECT_EQ(banner[1]["y"], 0);
   EXPECT_EQ(banner[3]["y"], 290);
-  EXPECT_EQ(engine().banner.isShown(), config::kBannersEnabled);
+  EXPECT_TRUE(engine().banner.isShown());  // tests draw banners, as --banners does
 }
 
 }  // namespace
