@@ -36,6 +36,8 @@ void registerScenes(Game& game) {
       {"mundo01.fase9", makeLevel<9>},
       {"mundo01.fase11", makeLevel<11>},
       {"mundo01.fase12", makeLevel<12>},
+      {"mundo01.fase13", makeLevel<13>},
+      {"mundo01.fase13_2", makeSubLevel13},
   };
   // clang-format on
   for (const SceneEntry& entry : scenes) game.registerScene(entry.name, entry.make);

@@ -24,6 +24,9 @@ std::unique_ptr<eng::Scene> makeReloadScene(Game& game);
 template <int N>
 std::unique_ptr<eng::Scene> makeLevel(Game& game);
 
+/// The second half of level 13, "mundo01.fase13_2".
+std::unique_ptr<eng::Scene> makeSubLevel13(Game& game);
+
 /// Registers every scene of the game with the scene manager (boot step 10).
 void registerScenes(Game& game);
 

@@ -45,6 +45,9 @@ void fase14::create(eng::Group& group, eng::Group&) {
   game_.engine.input.setFocus(&next);
   backListener_ = onBackKey(game_.engine.events, home);
 
+  // No banner of its own, and none left over from the result screen over its buttons.
+  if (game_.ads.isShown()) game_.ads.hide();
+
   // The new record has no happy status, so this is the game-over sound, not the victory.
   game_.sound->stopTheme();
   game_.sound->playGameover();

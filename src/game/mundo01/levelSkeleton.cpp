@@ -551,11 +551,11 @@ void LevelSkeleton::tween(eng::DisplayObject& obj, eng::TweenParams params) {
   game_.tm->add(obj, std::move(params));
 }
 
-void LevelSkeleton::raiseGate(eng::DisplayObject& gate) {
+void LevelSkeleton::raiseGate(eng::DisplayObject& gate, float toY) {
   eng::TweenParams rise;
   rise.time = kGateRiseMs;
   rise.easing = eng::Easing::Linear;
-  rise.y = 0;
+  rise.y = toY;
   tween(gate, std::move(rise));
 }
 

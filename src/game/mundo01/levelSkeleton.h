@@ -235,8 +235,9 @@ class LevelSkeleton : public eng::Scene {
 
   /// A tween through the transition registry.
   void tween(eng::DisplayObject& obj, eng::TweenParams params);
-  /// The gate rises to the top of the screen at an even speed, its body (if any) with it.
-  void raiseGate(eng::DisplayObject& gate);
+  /// The gate rises to `toY` (the top of the screen by default) at an even speed, its body (if
+  /// any) with it.
+  void raiseGate(eng::DisplayObject& gate, float toY = 0);
   static constexpr double kGateRiseMs = 2000;
   static eng::BodyDef staticBody(float density, float friction, float bounce) {
     return solid(density, friction, bounce);

@@ -59,4 +59,10 @@ inline constexpr char kLineSensorBigGear2[] = "lineSensorGearMaior2";
 inline constexpr char kLineSensorBigGear3[] = "lineSensorGearMaior3";
 inline constexpr char kDeadEnd[] = "lineDeadEnd";
 
+// Level 13 and its sub-level.
+inline constexpr char kExitLine[] = "lineSensor2";
+inline constexpr char kPad1[] = "circle";
+inline constexpr char kPad2[] = "circle4";
+inline constexpr char kEnemy[] = "enemy";
+
 }  // namespace lumidor::tags

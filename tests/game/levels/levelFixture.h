@@ -34,8 +34,11 @@ inline void collect(eng::DisplayObject& obj, const std::function<bool(eng::Displ
 class LevelRun {
  public:
   /// Boots straight into `scene` (by name alone, as a level map does), with `replay` loaded
-  /// first so that its frame 1 is the level's first frame.
-  explicit LevelRun(const std::string& scene, const std::string& replay = "") {
+  /// first so that its frame 1 is the level's first frame. `prepare` runs before boot (saved
+  /// files in place, for example).
+  explicit LevelRun(const std::string& scene, const std::string& replay = "",
+                    const std::function<void(TestGame&)>& prepare = {}) {
+    if (prepare) prepare(t);
     if (!replay.empty()) {
       std::string error;
       EXPECT_TRUE(t.engine().loadReplay(replayFile(replay), error)) << error;

@@ -67,6 +67,22 @@ TEST_F(EndOfWorld, MenuAndNextBothGoHomeWithTheScreensOwnRecordWithoutAClick) {
   }
 }
 
+// The result screen's banner sits at the bottom, where this screen has its buttons.
+TEST_F(EndOfWorld, ABannerLeftByTheResultScreenGoesAndNoneComesBack) {
+  auto won = test::recordWith("mundo01.fase13");
+  won->nextPhase = "mundo01.fase14";
+  won->status = "happy.png";
+  won->blockBtnNext = false;
+  enter("reloadScene", won);
+  ASSERT_TRUE(engine().banner.isShown());
+  t.tap(240 + 70, 207);  // Next
+  ASSERT_EQ(t.sceneName(), "mundo01.fase14");
+  EXPECT_FALSE(engine().banner.isShown());
+  t.frames(30);
+  EXPECT_FALSE(engine().banner.isShown());
+  EXPECT_EQ(t.trace("banner").back()["op"], "hide");
+}
+
 TEST_F(EndOfWorld, ReloadShowsTheScreenAgainAndPlaysGameOverOnceMore) {
   enter("mundo01.fase14");
   markAudio();

@@ -1,0 +1,262 @@
+// Level 13: hidden pillars over a drop under a row of spinning gears. Colour pads that change
+// every second throw the hero each its own way, white pads bounce, the key lifts the gate in
+// the middle, and gear 4 starts pounding once the hero is past the first pillar. There is no
+// goal: the line at the right edge writes the checkpoint and leads on to the sub-level.
+
+#include <iterator>
+
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/classes/DisplayInfo.h"
+#include "game/classes/Sound.h"
+#include "game/classes/checkpoint.h"
+#include "game/classes/timerManager.h"
+#include "game/mundo01/levelSkeleton.h"
+#include "game/scenes.h"
+
+namespace lumidor {
+
+namespace {
+
+// ---- The level's table ----------------------------------------------------------------------
+
+constexpr eng::Vec2 kStart{15, 180};
+constexpr eng::Vec2 kStartPastCheckpoint{460, 180};  // 15 points short of the exit line
+
+LevelSettings fase13Settings() {
+  LevelSettings s = LevelSettings::forLevel(13);
+  s.nextPhase = "mundo01.fase14";
+  s.points.reset();  // the sub-level scores the pair
+  s.progressCell.reset();
+  s.controls = ControlsVariant::SharedSetWithJumpZone;
+  s.heroStart = kStart;
+  s.startBlock.reset();  // block 1 instead
+  s.goal = GoalVariant::None;
+  s.deadly = {{tags::kSpikedWheel, kCrushDeath}};
+  return s;
+}
+
+constexpr Picture kWorldArt{"img/fase13/cenario.png", 580, 550, 238, 200};
+
+constexpr Box kBlock1{0, 213, 21, 120, tags::kStartBlock};
+constexpr Box kPillars[] = {{136, 213, 30, 150, tags::kStartBlock},  // 2
+                            {326, 213, 30, 150, tags::kStartBlock},  // 3, under the gate
+                            {453, 213, 30, 150, tags::kStartBlock},  // 4, at the exit
+                            {326, -2, 30, 150, tags::kStartBlock}};  // 5, above the gate
+
+constexpr eng::BodyDef kLine = [] {
+  eng::BodyDef d = kSolid;
+  d.isSensor = true;
+  return d;
+}();
+constexpr Box kLineSensor1{165, 0, 1, 300, tags::kLineSensor1, kLine};
+constexpr Box kExitLine{480, 0, 1, 300, tags::kExitLine, kLine};
+
+constexpr Picture kExitSign{"img/flagNext.png", 15, 17, 470, 200};
+constexpr eng::BodyDef kKeyBody{.density = 0, .friction = 0, .bounce = 0, .isSensor = true};
+constexpr Picture kKey{"img/fase5/key.png", 10, 12, 220, 170, tags::kKey, kKeyBody};
+constexpr Picture kGate{"img/fase9/gate.png", 9, 64, 320, 180, tags::kGate, kSlick};
+constexpr float kGateOpenY = 110;  // clear of the passage between blocks 5 and 3
+// No rule of this level uses its tag.
+constexpr Box kTopRightBlock{461, 74, 20, 16, tags::kGoal};
+
+constexpr eng::BodyDef kBouncy = solid(1, 0.3f, 1);
+constexpr Picture kWhitePads[] = {
+    {"img/fase13/jump_white.png", 17, 32, 200, 220, nullptr, kBouncy},
+    {"img/fase13/jump_white.png", 17, 32, 270, 220, nullptr, kBouncy}};
+
+// Colour pads: every second the pad's picture and body are made anew in the next colour of
+// its cycle; each colour throws the hero its own way (points per second). The two pads do not
+// share a code: red throws pad 1's rider forward but pad 2's straight up. For the first second
+// each shows blue with no body, so a hero dropping onto one falls through.
+struct PadColour {
+  const char* image;
+  eng::Vec2 throwing;
+};
+struct ColourPad {
+  const char* tag;
+  float cx, cy;
+  PadColour cycle[3];
+};
+constexpr const char* kRed = "img/fase13/jump_red.png";
+constexpr const char* kGreen = "img/fase13/jump_green.png";
+constexpr const char* kBlue = "img/fase13/jump_blue.png";
+constexpr ColourPad kPads[] = {
+    {tags::kPad1, 80, 220, {{kRed, {60, -170}}, {kGreen, {0, -300}}, {kBlue, {-100, -300}}}},
+    {tags::kPad2, 410, 220, {{kRed, {0, -300}}, {kBlue, {60, -170}}, {kGreen, {-100, -300}}}}};
+constexpr float kPadW = 31, kPadH = 60;
+constexpr eng::BodyDef kPadBody = solid(1, 0.3f, 1);
+constexpr double kPadSwitchMs = 1000;
+
+// Gears: a body of radius 30 (gear 7: 8), spun every frame; gear 4 also pounds.
+constexpr eng::BodyDef kGearBody{.radius = 30};
+constexpr eng::BodyDef kSmallGearBody{.radius = 8};
+constexpr const char* kGearImage = "img/fase5/engrenagem.png";
+constexpr Picture kGears[] = {{kGearImage, 70, 68, -15, 102, tags::kSpikedWheel, kGearBody},
+                              {kGearImage, 70, 68, 60, 95, tags::kSpikedWheel, kGearBody},
+                              {kGearImage, 70, 68, 140, 95, tags::kSpikedWheel, kGearBody},
+                              {kGearImage, 70, 68, 215, 95, tags::kSpikedWheel, kGearBody},
+                              {kGearImage, 70, 68, 288, 95, tags::kSpikedWheel, kGearBody},
+                              {kGearImage, 70, 68, 396, 95, tags::kSpikedWheel, kGearBody},
+                              {kGearImage, 70, 68, 472, 95, tags::kSpikedWheel, kSmallGearBody}};
+constexpr float kGearSpin[] = {6, -6, 5, -5, -7, 6, 5};
+constexpr std::size_t kPoundingGear = 3;  // gear 4
+// Down at once, then up and down again after a rest of 2 s at either end.
+constexpr TweenLink kPoundDown{.time = 500, .y = 200};
+constexpr TweenLink kPoundCycle[] = {{.time = 500, .y = 80, .delay = 2000},
+                                     {.time = 500, .y = 200, .delay = 2000}};
+
+// The white square that fills the screen from the bottom once the exit is reached.
+constexpr float kWipeLeft = 220, kWipeTop = 320, kWipeSize = 20, kWipeRadius = 10;
+constexpr float kWipeGrowth = 50;  // points of width and height a frame
+constexpr float kWipeTurn = 20;    // degrees a frame
+
+constexpr double kExitHandOverMs = 400;
+constexpr const char* kSubLevel = "mundo01.fase13_2";
+
+// ---- Its own behaviour ----------------------------------------------------------------------
+
+class fase13 : public LevelSkeleton {
+ public:
+  explicit fase13(Game& game) : LevelSkeleton(game, fase13Settings()) {}
+
+ protected:
+  void build(eng::Group& group) override {
+    // While the checkpoint holds, the run starts beside the exit.
+    if (kLevel13Checkpoint.reached(*game_.score2)) settings_.heroStart = kStartPastCheckpoint;
+
+    add(group, kWorldArt);
+    addAll(group, kPillars);
+    add(group, kLineSensor1);
+    add(group, kExitLine);
+    for (std::size_t i = 0; i < std::size(kGears); ++i) {
+      eng::Image& gear = add(group, kGears[i]);
+      addOrbit(gear, Orbit{.cx = gear.x(), .cy = gear.y(), .spin = kGearSpin[i]});
+      if (i == kPoundingGear) poundingGear_ = gear;
+    }
+    add(group, kExitSign);
+    add(group, kKey);
+    add(group, kBlock1);
+    gate_ = add(group, kGate);
+    add(group, kTopRightBlock);
+    addPad(group, 0);
+    addAll(group, kWhitePads);
+    addPad(group, 1);
+    addHero(group);
+    addControls(group);
+    wipe_ = engine_.display.newRoundedRect(group, kWipeLeft, kWipeTop, kWipeSize, kWipeSize,
+                                           kWipeRadius);
+    addJumpZone(group);
+  }
+
+  // The pads' timers hold this level: they go with it, whoever cancels the stash next.
+  void clean() override {
+    for (const Pad& p : pads_) engine_.timers.cancel(p.timer);
+    LevelSkeleton::clean();
+  }
+
+  void onFrame() override {
+    if (!exitReached_) return;
+    if (eng::DisplayObject* w = wipe_.get()) {
+      const float scale = w->xScale() + kWipeGrowth / kWipeSize;
+      w->setScale(scale, scale);
+      w->setRotation(w->rotation() + kWipeTurn);
+    }
+  }
+
+  void onContact(const eng::CollisionEvent& e) override {
+    if (e.phase != eng::ContactPhase::Began) return;
+    if (e.between(tags::kHero, tags::kExitLine)) exit();
+    for (std::size_t i = 0; i < std::size(kPads); ++i) {
+      if (e.between(tags::kHero, kPads[i].tag)) throwHero(i);
+    }
+    if (e.between(tags::kHero, tags::kLineSensor1)) startPounding();
+  }
+
+  // The gate rises clear of the passage; no gate sound, only the key's.
+  void openingAction(eng::DisplayObject&) override {
+    if (eng::DisplayObject* gate = gate_.get()) raiseGate(*gate, kGateOpenY);
+  }
+
+ private:
+  struct Pad {
+    eng::Ref<eng::Image> image;
+    int shown = -1;
+    eng::TimerId timer = 0;
+  };
+
+  void addPad(eng::Group& group, std::size_t i) {
+    const ColourPad& table = kPads[i];
+    pads_[i].image = add(group, Picture{kBlue, kPadW, kPadH, table.cx, table.cy});
+    pads_[i].timer = game_.timerStash->add(
+        kPadSwitchMs, [this, i] { switchPad(i); }, 0);
+  }
+
+  // From a stash timer, so never inside a physics step: the old body goes and the new one is
+  // made between steps. The new picture takes the old one's place in the drawing order.
+  void switchPad(std::size_t i) {
+    Pad& pad = pads_[i];
+    eng::Image* old = pad.image.get();
+    if (!old || !group_) return;
+    const ColourPad& table = kPads[i];
+    pad.shown = (pad.shown + 1) % 3;
+    const int place = group_->indexOf(*old);
+    eng::Image& fresh = add(*group_, Picture{table.cycle[pad.shown].image, kPadW, kPadH, table.cx,
+                                             table.cy, table.tag, kPadBody});
+    if (place >= 0) group_->insert(fresh, place);
+    old->removeSelf();
+    pad.image = fresh;
+  }
+
+  void throwHero(std::size_t i) {
+    eng::DisplayObject* h = hero();
+    const int shown = pads_[i].shown;
+    if (!h || !h->body() || shown < 0) return;
+    const eng::Vec2 v = kPads[i].cycle[shown].throwing;
+    h->body()->setLinearVelocity(v.x, v.y);
+  }
+
+  // Every crossing starts another chain, running alongside any earlier one.
+  void startPounding() {
+    eng::DisplayObject* gear = poundingGear_.get();
+    if (!gear) return;
+    eng::TweenParams down;
+    down.time = kPoundDown.time;
+    down.easing = eng::Easing::Linear;
+    down.y = kPoundDown.y;
+    down.onComplete = [this](eng::DisplayObject& g) {
+      tweenChain(g, {std::begin(kPoundCycle), std::end(kPoundCycle)});
+    };
+    tween(*gear, std::move(down));
+  }
+
+  // The exit runs once, however many contacts the line reports.
+  void exit() {
+    if (!beginEnding()) return;
+    kLevel13Checkpoint.write(*game_.score2, 1);
+    game_.timerStash->cancelAll();  // the clock and the pads stop
+    game_.sound->stopGear();
+    record_->sec = game_.displayInfo->getTime();
+    record_->subFase = kSubLevel;
+    Game& game = game_;
+    std::shared_ptr<SceneRecord> record = record_;
+    game_.timerStash->add(kExitHandOverMs,
+                          [&game, record] { game.gotoScene("reloadScene", record); });
+    exitReached_ = true;
+  }
+
+  Pad pads_[2];
+  eng::Ref<eng::DisplayObject> gate_;
+  eng::Ref<eng::DisplayObject> poundingGear_;
+  eng::Ref<eng::DisplayObject> wipe_;
+  bool exitReached_ = false;
+};
+
+}  // namespace
+
+template <>
+std::unique_ptr<eng::Scene> makeLevel<13>(Game& game) {
+  return std::make_unique<fase13>(game);
+}
+
+}  // namespace lumidor
