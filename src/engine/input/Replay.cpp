@@ -66,11 +66,14 @@ bool parseReplay(std::istream& in, std::vector<ReplayStep>& out, std::string& er
       return fail("expected a frame number, got " + files::quoted(w[0]));
     if (step.frame == 0) return fail("frames count from 1");
     if (step.frame > kMaxReplayFrame) {
-      return fail("frame " + w[0] + " is past the last one a replay may name (" +
+      // All digits, but maybe thousands of them: cut what the line echoes.
+      const std::string shown = w[0].size() > 24 ? w[0].substr(0, 24) + "..." : w[0];
+      return fail("frame " + shown + " is past the last one a replay may name (" +
                   std::to_string(kMaxReplayFrame) + ", an hour)");
     }
     if (step.frame < lastFrame) {
-      return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame));
+      return fail("frame " + std::to_string(step.frame) + " comes after frame " +
+                  std::to_string(lastFrame));
     }
     lastFrame = step.frame;
     if (w.size() < 2) return fail("missing action after the frame");
