@@ -10,7 +10,6 @@ namespace lumidor::test {
 namespace {
 
 constexpr const char* kBridge = "img/fase5/bridge.png";
-constexpr const char* kSpring = "img/fase5/mola.png";
 constexpr float kColumnTop = 30;
 
 // The walkway: the only box 70 points long and 1 high.
