@@ -42,7 +42,8 @@ class Game {
 
   eng::Engine& engine;
 
-  /// Whether banners are drawn (every banner request is traced either way); set before boot.
+  /// --banners: banners are drawn even when the player's settings leave them off (every
+  /// banner request is traced either way); set before boot.
   bool banners = config::kBannersEnabled;
 
   // Globals set at boot.

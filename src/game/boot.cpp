@@ -26,13 +26,11 @@ void boot(Game& game, const std::string& firstScene) {
   // 3. The content area and the banner service.
   game._W = 480;
   game._H = 320;
-  game.ads.setEnabled(game.banners);
   game.ads.setTarget(config::kSocialPageUrl);
 
-  // Keyboard, gamepad and replay keys all go through the game's one table; the on-screen
-  // buttons step aside while keys are in use.
+  // Keyboard, gamepad and replay keys all go through the game's one table (the player's keys
+  // and when the on-screen buttons show come with the settings below).
   engine.input.setBindings(keyBindings());
-  engine.input.setHideControlsWhileKeys(true);
 
   // 4. Physics runs before Wall builds its bodies.
   engine.physics.start();

@@ -23,13 +23,32 @@ void applyWindow(Game& game) { game.engine.setWindowMode(savedMode(*game.setting
 
 void applyKeys(Game& game) { game.engine.input.setBindings(keyBindings(game.settings->keys())); }
 
+void applyOnScreenButtons(Game& game) {
+  eng::ControlsShown shown = eng::ControlsShown::UnlessKeys;
+  switch (game.settings->onScreenButtons()) {
+    case OnScreenButtons::Auto:
+      break;
+    case OnScreenButtons::Always:
+      shown = eng::ControlsShown::Always;
+      break;
+    case OnScreenButtons::Never:
+      shown = eng::ControlsShown::Never;
+      break;
+  }
+  game.engine.input.setControlsShown(shown);
+}
+
+void applyBanner(Game& game) { game.ads.setEnabled(game.banners || game.settings->banners()); }
+
 void applySettingsChange(Game& game) {
   applyVolumes(game);
   applyKeys(game);
+  applyOnScreenButtons(game);
 }
 
 void applySettings(Game& game) {
   applySettingsChange(game);
+  applyBanner(game);
 
   eng::Engine& engine = game.engine;
   eng::WindowMode mode = savedMode(*game.settings);

@@ -83,8 +83,8 @@ void Input::setFocus(DisplayObject* obj) {
   }
 }
 
-void Input::setHideControlsWhileKeys(bool on) {
-  hideControls_ = on;
+void Input::setControlsShown(ControlsShown mode) {
+  controlsShown_ = mode;
   updateHidden();
 }
 
@@ -96,7 +96,9 @@ void Input::setKeysInUse(bool on) {
 
 void Input::updateHidden() {
   hidden_.clear();
-  if (!hideControls_ || !keysInUse_) return;
+  const bool hide = controlsShown_ == ControlsShown::Never ||
+                    (controlsShown_ == ControlsShown::UnlessKeys && keysInUse_);
+  if (!hide) return;
   for (const Control& c : controls_) {
     if (const DisplayObject* obj = c.object.get()) hidden_.push_back(obj);
   }

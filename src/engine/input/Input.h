@@ -13,6 +13,13 @@ namespace eng {
 
 class Stage;
 
+/// When the bound controls are drawn.
+enum class ControlsShown {
+  Always,      ///< whatever the player uses
+  UnlessKeys,  ///< hidden while keys or a gamepad are in use, back at the next real touch
+  Never,       ///< never drawn (they still take touches)
+};
+
 /// One queued input, delivered at frame step 1.
 struct InputEvent {
   enum class Type { Touch, Key, PressControl, ReleaseControl, FocusMove, FocusPress } type;
@@ -54,9 +61,9 @@ struct InputEvent {
 /// When a modal layer opens, the focus goes to `Stage::modalFocus` (or nowhere) and comes back
 /// to where it was when the last modal layer closes.
 ///
-/// Keys in use: from a key-down until the next real touch (mouse or finger) began, the bound
-/// controls are "hidden" (hiddenControls(): the renderer skips them; they still take touches)
-/// when setHideControlsWhileKeys is on, and the focus ring shows.
+/// Keys in use: from a key-down until the next real touch (mouse or finger) began, the focus
+/// ring shows, and with ControlsShown::UnlessKeys the bound controls are "hidden"
+/// (hiddenControls(): the renderer skips them; they still take touches).
 class Input {
  public:
   Input(Stage& stage, Events& events);
@@ -93,7 +100,8 @@ class Input {
 
   /// Keys or a gamepad were used last (no real touch since).
   bool keysInUse() const { return keysInUse_; }
-  void setHideControlsWhileKeys(bool on);
+  void setControlsShown(ControlsShown mode);
+  ControlsShown controlsShown() const { return controlsShown_; }
   /// The bound controls' objects while they are hidden (empty otherwise).
   const std::vector<const DisplayObject*>& hiddenControls() const { return hidden_; }
 
@@ -158,7 +166,7 @@ class Input {
   bool inModal_ = false;
   Ref<DisplayObject> focusBeforeModal_;
   bool keysInUse_ = false;
-  bool hideControls_ = false;
+  ControlsShown controlsShown_ = ControlsShown::Always;
   std::vector<const DisplayObject*> hidden_;
 };
 

@@ -19,9 +19,22 @@ bool Banner::isShown() const { return static_cast<bool>(strip_); }
 
 void Banner::show(const std::string& kind, float y) {
   y_ = y;
+  requested_ = true;
   trace_.event("banner", {{"op", "show"}, {"kind", kind}, {"y", y}});
-  if (!enabled_) return;  // asked for and traced, but nothing covers the screen
-  const float top = std::clamp(y, 0.0f, widgets::kContentH - kHeight);
+  if (enabled_) draw();  // else asked for and traced, but nothing covers the screen
+}
+
+void Banner::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) {
+    removeStrip();
+  } else if (requested_) {
+    draw();
+  }
+}
+
+void Banner::draw() {
+  const float top = std::clamp(y_, 0.0f, widgets::kContentH - kHeight);
   if (Group* strip = strip_.get()) {
     strip->setPosition(0, top);
     return;
@@ -44,10 +57,15 @@ void Banner::show(const std::string& kind, float y) {
   strip.setPosition(0, top);
 }
 
-void Banner::hide() {
-  trace_.event("banner", {{"op", "hide"}});
+void Banner::removeStrip() {
   if (Group* strip = strip_.get()) strip->removeSelf();
   strip_.reset();
+}
+
+void Banner::hide() {
+  requested_ = false;
+  trace_.event("banner", {{"op", "hide"}});
+  removeStrip();
 }
 
 void Banner::tapped() {

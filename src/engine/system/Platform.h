@@ -116,12 +116,17 @@ class Banner {
   float y() const { return y_; }
   /// The strip while shown (for tests).
   DisplayObject* strip() const { return strip_.get(); }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  /// Whether the strip is drawn. Turned on while a show stands, it appears at once; turned
+  /// off, it goes. Neither is a banner request, so neither is traced.
+  void setEnabled(bool enabled);
+  bool enabled() const { return enabled_; }
   void setTarget(const std::string& url) { url_ = url; }
   void setTitle(const std::string& title) { title_ = title; }
 
  private:
   void tapped();
+  void draw();
+  void removeStrip();
   Display& display_;
   Group& system_;
   Platform& platform_;
@@ -132,6 +137,7 @@ class Banner {
   std::function<void(const std::string&)> listener_;
   float y_ = 0;
   bool enabled_ = true;
+  bool requested_ = false;  // shown and not hidden since, drawn or not
   bool initialised_ = false;
 };
 

@@ -93,6 +93,9 @@ void SettingsMenu::close() {
   panel->removeSelf();
   panel_.reset();
   buttons_.clear();
+  // A banner turned on here appears now, where the screen under asked for one; not while the
+  // panel is open, where it would cover the bottom row.
+  applyBanner(game_);
   if (bannerWasShown_) game_.ads.show("banner", game_.ads.y());
   bannerWasShown_ = false;
   if (auto closed = std::move(closed_)) closed();
