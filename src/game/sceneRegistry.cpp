@@ -34,6 +34,7 @@ void registerScenes(Game& game) {
       {"mundo01.fase7", makeLevel<7>},
       {"mundo01.fase8", makeLevel<8>},
       {"mundo01.fase9", makeLevel<9>},
+      {"mundo01.fase10", makeLevel<10>},
       {"mundo01.fase11", makeLevel<11>},
       {"mundo01.fase12", makeLevel<12>},
       {"mundo01.fase13", makeLevel<13>},
