@@ -748,18 +748,20 @@ def spring(s, w, h, plate, base, turns):
 
 @img("img/fase5/bridge.png")
 def _bridge(s, w, h):
-    # the walkway appears 2.5 pt above the lower edge: the plank sits there
+    # The walkway body lies 2.5 pt above the lower edge, so the plank's top is drawn there and
+    # the plank fills the strip below it; the chains end on the plank.
+    top = h - 2.5
     for x in (5, w - 5):
-        sv = Svg(9, h - 6)
-        chain(sv, h - 6, 7, vertical=True, link=9, ow=0.8)
+        sv = Svg(9, top)
+        chain(sv, top, 7, vertical=True, link=9, ow=0.8)
         embed(s, sv, x - 3.5, 0)
-    s.rect(0.5, h - 7.5, w - 1, 7, P["wood"], rx=1.5)
+    o = s.ow / 2
+    s.rect(0.5, top + o, w - 1, h - top - 2 * o, P["wood"], rx=0.6)
     for i in range(1, 6):
         x = i * w / 6.0
-        s.line([(x, h - 7), (x, h - 1)], sw=0.7)
-    s.rect(1.5, h - 6.8, w - 3, 1.2, P["wood_light"], stroke=False)
+        s.line([(x, top + o), (x, h - o)], sw=0.5)
     for x in (5, w - 5):
-        s.circle(x, h - 4, 1.3, P["iron_light"], sw=0.7)
+        s.circle(x, top, 1.1, P["iron_light"], sw=0.6)
 
 
 @img("img/fase8/lightWater.png")
