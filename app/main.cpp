@@ -18,6 +18,7 @@
 #include "game/classes/Score2.h"
 #include "game/config.h"
 #include "game/identity.h"
+#include "game/runFile.h"
 #include "game/scenes.h"
 #include "lumidor/version.h"
 
@@ -34,6 +35,7 @@ constexpr const char* kUsage =
     "  --replay FILE            scripted input (see tests/replays/README.md)\n"
     "  --screenshot FRAME:FILE.png   save that frame as a PNG (repeatable)\n"
     "  --trace FILE.jsonl       write one JSON object per game event\n"
+    "  --record FILE            write every input of the run as a replay when it ends\n"
     "  --seed N                 random seed\n"
     "  --fullscreen             open fullscreen this time\n"
     "  --window WxH             open a window of W x H this time (e.g. 1280x800)\n"
@@ -94,7 +96,8 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
     };
     const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--assets" ||
                             flag == "--scene" || flag == "--replay" || flag == "--screenshot" ||
-                            flag == "--trace" || flag == "--seed" || flag == "--window";
+                            flag == "--trace" || flag == "--record" || flag == "--seed" ||
+                            flag == "--window";
     if (!takesValue && inlineValue) return "unexpected value for " + eng::files::quoted(flag);
     std::optional<std::string> v;
     if (takesValue) {
@@ -130,6 +133,8 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       o.screenshots.push_back({frame, v->substr(colon + 1)});
     } else if (flag == "--trace") {
       o.trace = std::filesystem::path(*v);
+    } else if (flag == "--record") {
+      o.record = std::filesystem::path(*v);
     } else if (flag == "--seed") {
       std::uint32_t seed = 0;
       if (!parseNumber(*v, seed)) return bad(*v);
@@ -230,6 +235,16 @@ int main(int argc, char** argv) {
   }
   lumidor::boot(game, first);
   const int status = engine.run();
+  if (args.options.record) {
+    std::string why;
+    if (!engine.writeRecording(*args.options.record,
+                               lumidor::recordingHeader(first, engine.options.seed, engine.frame()),
+                               why)) {
+      std::cerr << "lumidor: cannot write the recording " +
+                       eng::files::quoted(args.options.record->string(), 200) + " (" + why + ")"
+                << std::endl;
+    }
+  }
   if (game.score2) game.score2->flush();  // what a failed save left in memory gets one more try
   return status;
 }

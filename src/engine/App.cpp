@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <system_error>
@@ -23,6 +25,9 @@ constexpr std::uint64_t kHeadlessTailFrames = 90;  // 3 s after the replay's las
 struct Engine::Impl {
   std::vector<ReplayStep> replay;
   std::size_t replayNext = 0;
+  std::vector<ReplayStep> run;  // a recorded run being watched
+  std::size_t runNext = 0;
+  std::uint64_t runBase = 0;
   std::string replayError;
   CollisionSink sink;
   int status = 0;
@@ -50,12 +55,10 @@ Engine::Engine(EngineOptions opts)
   banner.setTitle(options.bannerTitle);
   windowMode_ = options.window;
   impl_->sink = [this](const CollisionEvent& e) { events.dispatchCollision(e); };
-  trace.event(
-      "start",
-      {{"seed", options.seed},
-       {"headless", options.headless},
-       {"version", options.version},
-       {"assets", options.assetDir.string()}});
+  trace.event("start", {{"seed", options.seed},
+                        {"headless", options.headless},
+                        {"version", options.version},
+                        {"assets", options.assetDir.string()}});
   if (options.trace && !trace.open(*options.trace)) {
     log("trace: cannot write " + options.trace->string());
     impl_->status = 1;
@@ -98,6 +101,7 @@ void Engine::runFrame() {
   const std::uint64_t f = clock.frame() + 1;
   trace.setFrame(f);
   applyReplay(f);
+  applyRun(f);
   input.deliver();
   // A frozen (paused) scene: time stands, nothing of the scene moves or steps.
   const bool frozen = scenes.frozen();
@@ -109,6 +113,7 @@ void Engine::runFrame() {
   if (!frozen) physics.frame(impl_->sink);
   scenes.applyPendingChange();
   renderStep(f);
+  if (afterFrame) afterFrame();
 }
 
 void Engine::renderStep(std::uint64_t f) {
@@ -150,7 +155,34 @@ bool Engine::loadReplay(const std::filesystem::path& file, std::string& error) {
 void Engine::applyReplay(std::uint64_t f) {
   auto& steps = impl_->replay;
   auto& next = impl_->replayNext;
+  // The replay file is the player: held back, as they are, while a run is watched.
   while (next < steps.size() && steps[next].frame <= f) {
+    const ReplayStep& s = steps[next++];
+    switch (s.kind) {
+      case ReplayStep::Kind::Press:
+      case ReplayStep::Kind::Release:
+        if (playerInputHeld) break;
+        recorder.control(f, s.name, s.kind == ReplayStep::Kind::Press);
+        if (s.kind == ReplayStep::Kind::Press) {
+          input.pressControl(s.name);
+        } else {
+          input.releaseControl(s.name);
+        }
+        break;
+      case ReplayStep::Kind::Touch:
+        playerTouch(s.phase, s.x, s.y, s.id);
+        break;
+      case ReplayStep::Kind::Key:
+        playerKey(s.name, s.keyPhase);
+        break;
+    }
+  }
+}
+
+void Engine::applyRun(std::uint64_t f) {
+  auto& steps = impl_->run;
+  auto& next = impl_->runNext;
+  while (next < steps.size() && steps[next].frame + impl_->runBase <= f) {
     const ReplayStep& s = steps[next++];
     switch (s.kind) {
       case ReplayStep::Kind::Press:
@@ -169,6 +201,50 @@ void Engine::applyReplay(std::uint64_t f) {
   }
 }
 
+void Engine::playRun(std::vector<ReplayStep> steps, std::uint64_t base) {
+  impl_->run = std::move(steps);
+  impl_->runNext = 0;
+  impl_->runBase = base;
+}
+
+void Engine::stopRun() {
+  impl_->run.clear();
+  impl_->runNext = 0;
+}
+
+bool Engine::runPlaying() const { return impl_->runNext < impl_->run.size(); }
+
+void Engine::playerKey(const std::string& name, KeyPhase phase) {
+  if (playerInputHeld) {
+    playerInputHeld(name, phase);
+    return;
+  }
+  routeKey(name, phase);
+}
+
+void Engine::playerTouch(TouchPhase phase, float x, float y, int id) {
+  if (playerInputHeld) return;
+  recorder.touch(clock.frame() + 1, phase, x, y, id);
+  input.queueTouch(phase, x, y, id);
+}
+
+bool Engine::writeRecording(const std::filesystem::path& file, const std::string& header,
+                            std::string& why) const {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    why = std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  out << header << recorder.write();
+  if (recorder.overflowed()) out << "# truncated: the run was longer than a recording holds\n";
+  out.flush();
+  if (!out) {
+    why = "write failed";
+    return false;
+  }
+  return true;
+}
+
 std::uint64_t Engine::headlessFrameLimit() const {
   if (options.frames) return *options.frames;
   const std::uint64_t last = impl_->replay.empty() ? 0 : impl_->replay.back().frame;
@@ -179,6 +255,7 @@ std::uint64_t Engine::headlessFrameLimit() const {
 // Keys
 
 void Engine::routeKey(const std::string& name, KeyPhase phase) {
+  recorder.key(clock.frame() + 1, name, phase);
   auto& swallowed = impl_->swallowedKeys;
   if (phase == KeyPhase::Up && swallowed.erase(name) > 0) return;
   const bool dialog = alert.isShown();

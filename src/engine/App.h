@@ -13,6 +13,8 @@
 #include "engine/display/Display.h"
 #include "engine/input/Events.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/Replay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -45,6 +47,8 @@ struct EngineOptions {
   std::string bannerTitle;                      ///< the house banner's text
   std::optional<std::filesystem::path> replay;  ///< loaded by the constructor; see replayError()
   std::optional<std::filesystem::path> trace;
+  /// Every input of the run written there as a replay when the run ends (see writeRecording).
+  std::optional<std::filesystem::path> record;
   std::vector<Screenshot> screenshots;  ///< taken at the end of that frame (counted from 1)
   std::uint32_t seed = 1;
   bool silentAudio = true;  ///< headless default; a window tries the real device first
@@ -89,6 +93,8 @@ class Engine {
   NativeAlert alert;
   Banner banner;
   Leaderboard leaderboard;
+  /// Every input the game receives, by any device or a replay, with its frame.
+  InputRecorder recorder;
 
   /// A console line: stdout and a "log" trace event {"text":...}.
   void log(const std::string& text);
@@ -118,6 +124,27 @@ class Engine {
   /// their buttons and press keys press the focused one (the matching key-ups are swallowed
   /// too); otherwise the key is queued for the input step.
   void routeKey(const std::string& name, KeyPhase phase);
+  /// The player's own input (keyboard, gamepad, mouse, fingers, and the --replay file, which
+  /// stands for them): to the game through routeKey and the touch queue, or, while
+  /// `playerInputHeld` is set, keys to it and touches nowhere.
+  void playerKey(const std::string& name, KeyPhase phase);
+  void playerTouch(TouchPhase phase, float x, float y, int id);
+  /// Called at the very end of every frame, paused or not (the game's own run bookkeeping).
+  std::function<void()> afterFrame;
+  /// Set while a recorded run plays in the player's stead (watching it): only this hears them.
+  std::function<void(const std::string& input, KeyPhase phase)> playerInputHeld;
+
+  /// Plays `steps` as input from the next frame on, their frame 1 being the frame after
+  /// `base` (replacing a run already playing; the --replay file goes on beside it).
+  void playRun(std::vector<ReplayStep> steps, std::uint64_t base);
+  void stopRun();
+  bool runPlaying() const;
+
+  /// Writes the whole recording to `file`: the `header` lines (comments), then one line per
+  /// input. False with the reason in `why`.
+  bool writeRecording(const std::filesystem::path& file, const std::string& header,
+                      std::string& why) const;
+
   /// True while the key-up of `name` is owed to an alert or the leaderboard screen.
   bool keySwallowed(const std::string& name) const;
 
@@ -149,6 +176,7 @@ class Engine {
  private:
   struct Impl;
   void applyReplay(std::uint64_t frame);
+  void applyRun(std::uint64_t frame);
   void renderStep(std::uint64_t frame);
   int runWindowed();
   /// Windowed loop: notices the player's changes to the window (see onWindowChanged).

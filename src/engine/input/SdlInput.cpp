@@ -81,11 +81,10 @@ void SdlInput::key(Engine& engine, const std::string& name, bool down) {
   } else if (down_.erase(name) == 0) {
     return;
   }
-  engine.routeKey(name, down ? KeyPhase::Down : KeyPhase::Up);
+  engine.playerKey(name, down ? KeyPhase::Down : KeyPhase::Up);
 }
 
 void SdlInput::pump(Engine& engine, Renderer& renderer) {
-  Input& input = engine.input;
   auto toContent = [&renderer](float px, float py) { return renderer.toContent(px, py); };
 
   SDL_Event e;
@@ -101,16 +100,16 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
           // front (not one that merely never got the focus) tells the game it lost it.
           while (!down_.empty()) key(engine, *down_.begin(), false);
           if (focused_) {
-            engine.routeKey("focus_lost", KeyPhase::Down);
-            engine.routeKey("focus_lost", KeyPhase::Up);
+            engine.playerKey("focus_lost", KeyPhase::Down);
+            engine.playerKey("focus_lost", KeyPhase::Up);
           }
           focused_ = false;
           if (mouseDown_) {
-            input.queueTouch(TouchPhase::Cancelled, mouseAt_.x, mouseAt_.y, 1);
+            engine.playerTouch(TouchPhase::Cancelled, mouseAt_.x, mouseAt_.y, 1);
             mouseDown_ = false;
           }
           for (const auto& [sdlId, finger] : fingers_) {
-            input.queueTouch(TouchPhase::Cancelled, finger.at.x, finger.at.y, finger.id);
+            engine.playerTouch(TouchPhase::Cancelled, finger.at.x, finger.at.y, finger.id);
           }
           fingers_.clear();
         }
@@ -126,7 +125,7 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
           if (!mouseDown_) break;
           const Vec2 p = toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
           mouseAt_ = p;
-          input.queueTouch(TouchPhase::Moved, p.x, p.y, 1);
+          engine.playerTouch(TouchPhase::Moved, p.x, p.y, 1);
           break;
         }
         if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -134,10 +133,10 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         mouseAt_ = p;
         if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
           mouseDown_ = true;
-          input.queueTouch(TouchPhase::Began, p.x, p.y, 1);
+          engine.playerTouch(TouchPhase::Began, p.x, p.y, 1);
         } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
           mouseDown_ = false;
-          input.queueTouch(TouchPhase::Ended, p.x, p.y, 1);
+          engine.playerTouch(TouchPhase::Ended, p.x, p.y, 1);
         }
         break;
       }
@@ -156,11 +155,11 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
           if (it != fingers_.end()) break;
           const int id = nextFingerId_++;
           fingers_.emplace(e.tfinger.fingerId, Finger{id, p});
-          input.queueTouch(TouchPhase::Began, p.x, p.y, id);
+          engine.playerTouch(TouchPhase::Began, p.x, p.y, id);
         } else if (it != fingers_.end()) {
           const bool up = e.type == SDL_FINGERUP;
           it->second.at = p;
-          input.queueTouch(up ? TouchPhase::Ended : TouchPhase::Moved, p.x, p.y, it->second.id);
+          engine.playerTouch(up ? TouchPhase::Ended : TouchPhase::Moved, p.x, p.y, it->second.id);
           if (up) fingers_.erase(it);
         }
         break;

@@ -1,0 +1,130 @@
+#include "engine/input/InputRecorder.h"
+
+#include <charconv>
+
+namespace eng {
+
+namespace {
+
+const char* touchPhaseName(std::uint8_t phase) {
+  switch (static_cast<TouchPhase>(phase)) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
+  }
+  return "cancelled";
+}
+
+// Shortest text that reads back as the same float, so a replayed touch lands where it did.
+void appendFloat(std::string& out, float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec == std::errc()) out.append(buf, end);
+}
+
+}  // namespace
+
+InputRecorder::InputRecorder(std::size_t capacity) : entries_(capacity) {}
+
+void InputRecorder::clear() {
+  count_ = 0;
+  overflowed_ = false;
+  lossy_ = false;
+}
+
+InputRecorder::Entry* InputRecorder::next() {
+  if (count_ >= entries_.size()) {
+    overflowed_ = true;
+    return nullptr;
+  }
+  Entry* e = &entries_[count_];
+  *e = Entry{};
+  return e;
+}
+
+bool InputRecorder::setName(Entry& e, std::string_view name) {
+  // A name the replay format cannot hold as one word would replay as something else.
+  bool word = !name.empty() && name.size() <= kNameMax;
+  for (char c : name) word = word && c > ' ' && c != '#' && static_cast<unsigned char>(c) < 0x7f;
+  if (!word) {
+    lossy_ = true;
+    return false;
+  }
+  name.copy(e.name.data(), name.size());
+  e.nameLength = static_cast<std::uint8_t>(name.size());
+  return true;
+}
+
+void InputRecorder::key(std::uint64_t frame, std::string_view name, KeyPhase phase) {
+  Entry* e = next();
+  if (!e || !setName(*e, name)) return;
+  e->frame = frame;
+  e->kind = Kind::Key;
+  e->phase = static_cast<std::uint8_t>(phase);
+  ++count_;
+}
+
+void InputRecorder::touch(std::uint64_t frame, TouchPhase phase, float x, float y, int id) {
+  Entry* e = next();
+  if (!e) return;
+  if (id < 1) {
+    lossy_ = true;
+    return;
+  }
+  e->frame = frame;
+  e->kind = Kind::Touch;
+  e->phase = static_cast<std::uint8_t>(phase);
+  e->x = x;
+  e->y = y;
+  e->id = id;
+  ++count_;
+}
+
+void InputRecorder::control(std::uint64_t frame, std::string_view name, bool press) {
+  Entry* e = next();
+  if (!e || !setName(*e, name)) return;
+  e->frame = frame;
+  e->kind = press ? Kind::Press : Kind::Release;
+  ++count_;
+}
+
+std::string InputRecorder::write(std::size_t from, std::uint64_t base) const {
+  std::string out;
+  for (std::size_t i = from; i < count_; ++i) {
+    const Entry& e = entries_[i];
+    if (e.frame <= base) continue;
+    out += std::to_string(e.frame - base);
+    const std::string_view name(e.name.data(), e.nameLength);
+    switch (e.kind) {
+      case Kind::Key:
+        out += " key ";
+        out += name;
+        out += static_cast<KeyPhase>(e.phase) == KeyPhase::Down ? " down" : " up";
+        break;
+      case Kind::Touch:
+        out += " touch ";
+        out += touchPhaseName(e.phase);
+        out += ' ';
+        appendFloat(out, e.x);
+        out += ' ';
+        appendFloat(out, e.y);
+        out += ' ';
+        out += std::to_string(e.id);
+        break;
+      case Kind::Press:
+      case Kind::Release:
+        out += e.kind == Kind::Press ? " press " : " release ";
+        out += name;
+        break;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace eng

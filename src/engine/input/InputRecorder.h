@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/input/Events.h"
+
+namespace eng {
+
+/// Every input a run receives, kept so that it can be written back as a replay (format:
+/// tests/replays/README.md) that plays the run again frame for frame.
+///
+/// The store is reserved once: recording never allocates. Past its capacity nothing more is
+/// kept and overflowed() says so; a key name longer than kNameMax is never cut (the run could
+/// not be played back), it marks the recording lossy() instead.
+class InputRecorder {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 1 << 16;
+  static constexpr std::size_t kNameMax = 31;
+
+  explicit InputRecorder(std::size_t capacity = kDefaultCapacity);
+
+  /// `frame`: the frame whose input step delivers it (counted from 1).
+  void key(std::uint64_t frame, std::string_view name, KeyPhase phase);
+  void touch(std::uint64_t frame, TouchPhase phase, float x, float y, int id);
+  void control(std::uint64_t frame, std::string_view name, bool press);
+
+  std::size_t size() const { return count_; }
+  std::size_t capacity() const { return entries_.size(); }
+  bool overflowed() const { return overflowed_; }
+  bool lossy() const { return lossy_; }
+  /// Forgets everything (the store stays reserved).
+  void clear();
+
+  /// The entries from index `from` on as replay lines, each frame less `base` (entries at or
+  /// before `base` are left out: they came before the part being written).
+  std::string write(std::size_t from = 0, std::uint64_t base = 0) const;
+
+ private:
+  enum class Kind : std::uint8_t { Key, Touch, Press, Release };
+  struct Entry {
+    std::uint64_t frame = 0;
+    float x = 0, y = 0;
+    int id = 0;
+    Kind kind = Kind::Key;
+    std::uint8_t phase = 0;
+    std::uint8_t nameLength = 0;
+    std::array<char, kNameMax> name{};
+  };
+  Entry* next();
+  bool setName(Entry& e, std::string_view name);
+
+  std::vector<Entry> entries_;
+  std::size_t count_ = 0;
+  bool overflowed_ = false;
+  bool lossy_ = false;
+};
+
+}  // namespace eng
