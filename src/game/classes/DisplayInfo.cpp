@@ -195,6 +195,7 @@ void DisplayInfo::showOverlay() {
   // and keys (the arrows move the focus among its icons, from the resume icon on).
   eng::Engine& engine = game_.engine;
   engine.scenes.freeze(true);
+  game_.sound->pauseGear();
   if (!engine.stage.modal.get()) {
     engine.stage.modal = eng::Ref<eng::DisplayObject>(*layer);
     if (eng::Image* icon = resumeIcon.get())
@@ -208,6 +209,7 @@ void DisplayInfo::hideOverlay() {
   layer->setVisible(false);
   eng::Engine& engine = game_.engine;
   engine.scenes.freeze(false);
+  game_.sound->resumeGear();
   if (engine.stage.modal.get() == layer) {
     engine.stage.modal.reset();
     engine.stage.modalFocus.reset();

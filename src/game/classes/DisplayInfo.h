@@ -36,10 +36,10 @@ class DisplayInfo {
   eng::DisplayObject& pause(const std::string& returnScene);
   bool overlayShown() const;
   /// Shows the overlay and freezes the level under it (no step, no per-frame motion, no
-  /// tweens, no timers); while shown it is the modal layer, so touches and the focus keys
-  /// stay on its icons.
+  /// tweens, no timers, and the saw's loop paused); while shown it is the modal layer, so
+  /// touches and the focus keys stay on its icons.
   void showOverlay();
-  /// Hides the overlay; the level resumes exactly where it stood.
+  /// Hides the overlay; the level (and the saw's loop) resumes exactly where it stood.
   void hideOverlay();
 
   // Banner.

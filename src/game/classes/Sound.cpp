@@ -105,6 +105,14 @@ void Sound::resumeTheme() {
 
 void Sound::stopGear() { stopKept(audio_, gearChannel); }
 
+void Sound::pauseGear() {
+  if (gearChannel && audio_.isPlaying(gearChannel)) audio_.pause(gearChannel);
+}
+
+void Sound::resumeGear() {
+  if (gearChannel && audio_.isPaused(gearChannel)) audio_.resume(gearChannel);
+}
+
 void Sound::stopCrush() { stopKept(audio_, crushChannel); }
 
 void Sound::pauseAll() {

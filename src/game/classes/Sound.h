@@ -31,6 +31,10 @@ class Sound {
   void pauseTheme();  ///< keeps themeChannel
   void resumeTheme();
   void stopGear();
+  /// The saw loop stands while the level is paused (a sound is not frozen with the level);
+  /// each does nothing when there is nothing to pause or resume.
+  void pauseGear();
+  void resumeGear();
   void stopCrush();
   /// stopTheme, stopThemeMenu, then raises flagPauseAll (never lowered again).
   void pauseAll();

@@ -72,5 +72,21 @@ TEST(RetryKey, RRestartsTheLevelAtOnceAsTheResultScreensRetryWould) {
   EXPECT_EQ(t.trace("scene").size(), 2u);
 }
 
+TEST(RetryKey, DoesNothingOnceTheRunIsEnding) {
+  // The saw takes the hero at frame 52; the result screen follows at 70. R in between is late.
+  LevelRun run("mundo01.fase3", "fase3-saw");
+  TestGame& t = run.t;
+  t.write("serviceGoogleScore.json", "[120]");
+  runTo(t, 59);
+  t.key("r");
+  t.key("pad_y");
+  runTo(t, 75);
+  const auto scenes = t.trace("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1]["name"], "reloadScene");
+  EXPECT_EQ(scenes[1]["frame"], 70);
+  EXPECT_EQ(scenes[1]["record"]["status"], "angry.png");
+}
+
 }  // namespace
 }  // namespace lumidor::test
