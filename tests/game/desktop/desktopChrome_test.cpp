@@ -1,7 +1,7 @@
 // Nothing the player must see hides under desktop chrome; the HUD clock reads on every sky.
 #include <gtest/gtest.h>
 
-#include "../levels/levelFixture.h"
+#include "../mundo01/levelFixture.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/config.h"
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "../levels/levelFixture.h"
+#include "../mundo01/levelFixture.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"

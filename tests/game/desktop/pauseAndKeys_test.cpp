@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../levels/levelFixture.h"
+#include "../mundo01/levelFixture.h"
 #include "game/classes/DisplayInfo.h"
 
 namespace lumidor::test {
@@ -12,11 +12,9 @@ namespace {
 
 /// Where every object of the level's group is (the hero, the hazards, the platforms).
 std::vector<eng::Vec2> snapshot(LevelRun& run) {
-  std::vector<eng::DisplayObject*> all;
-  collect(
-      run.t.engine().stage.sceneGroup(), [](eng::DisplayObject&) { return true; }, all);
   std::vector<eng::Vec2> at;
-  for (eng::DisplayObject* o : all) at.push_back({o->x(), o->y()});
+  for (eng::DisplayObject* o : run.where([](eng::DisplayObject&) { return true; }))
+    at.push_back({o->x(), o->y()});
   return at;
 }
 

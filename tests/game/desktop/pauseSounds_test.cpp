@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../levels/levelFixture.h"
+#include "../mundo01/levelFixture.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "support/ParamName.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../levels/levelFixture.h"
+#include "../mundo01/levelFixture.h"
 
 namespace lumidor::test {
 namespace {

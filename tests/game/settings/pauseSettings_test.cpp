@@ -1,7 +1,7 @@
 // Losing the window's focus pauses a level; the settings open over the pause overlay.
 #include <gtest/gtest.h>
 
-#include "../levels/levelFixture.h"
+#include "../mundo01/levelFixture.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Settings.h"
 #include "game/classes/SettingsMenu.h"

@@ -1,7 +1,7 @@
 // The player's keys from "settings.json" drive the hero in a replay.
 #include <gtest/gtest.h>
 
-#include "../levels/levelFixture.h"
+#include "../mundo01/levelFixture.h"
 
 namespace lumidor::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "../levels/levelFixture.h"
-#include "../menus/menuFixture.h"
+#include "../mundo01/levelFixture.h"
+#include "../menuFixture.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Score2.h"
 #include "game/classes/SettingsMenu.h"

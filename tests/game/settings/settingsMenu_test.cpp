@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../menus/menuFixture.h"
+#include "../menuFixture.h"
 #include "game/classes/Settings.h"
 #include "game/mainMenu.h"
 

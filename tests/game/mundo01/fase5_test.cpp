@@ -14,10 +14,7 @@ constexpr float kColumnTop = 30;
 
 // The walkway: the only box 70 points long and 1 high.
 eng::DisplayObject* walkway(LevelRun& run) {
-  std::vector<eng::DisplayObject*> found;
-  collect(
-      run.t.engine().stage.sceneGroup(),
-      [](eng::DisplayObject& o) { return o.width() == 70 && o.height() == 1; }, found);
+  auto found = run.where([](eng::DisplayObject& o) { return o.width() == 70 && o.height() == 1; });
   return found.size() == 1 ? found.front() : nullptr;
 }
 
@@ -151,19 +148,7 @@ TEST(Fase5, HazardsMoveOnTheirPathsFromTheFirstFrame) {
 }
 
 TEST(Fase5, WalkingOffTheRightEdgeEndsAsAFall) {
-  LevelRun run("mundo01.fase5", "fase5-right-edge");
-  float maxX = 0;
-  ASSERT_TRUE(run.t.runUntil(
-      [&] {
-        if (run.hero()) maxX = std::max(maxX, run.hero()->x());
-        return run.level() && run.level()->ended();
-      },
-      1000));
-  EXPECT_GT(maxX, 480);
-  EXPECT_EQ(run.playCount("sounds/arg.ogg"), 0);
-  EXPECT_EQ(run.debris(), nullptr);
-  ASSERT_TRUE(run.runToResult(30));
-  EXPECT_EQ(run.result()->face->file(), "img/angry.png");
+  expectFallPastTheRightEdge("mundo01.fase5", "fase5-right-edge", 1000);
 }
 
 }  // namespace

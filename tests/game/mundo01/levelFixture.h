@@ -1,13 +1,17 @@
 #pragma once
 
 // Helpers for level tests: run a level headless (with or without a replay), reach its
-// skeleton state, and find its objects by the picture they draw.
+// skeleton state, find its objects by the picture they draw, and the checks that several
+// levels' defeat replays share.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,18 +56,21 @@ class LevelRun {
   reloadScene* result() { return dynamic_cast<reloadScene*>(t.engine().scenes.current()); }
   eng::DisplayObject* hero() { return level() ? level()->hero() : nullptr; }
 
+  /// Objects of the current scene's group (depth first) for which `pred` holds.
+  std::vector<eng::DisplayObject*> where(const std::function<bool(eng::DisplayObject&)>& pred) {
+    std::vector<eng::DisplayObject*> found;
+    collect(t.engine().stage.sceneGroup(), pred, found);
+    return found;
+  }
   /// Objects of the current scene's group drawing `file`.
   std::vector<eng::Image*> images(const std::string& file) {
-    std::vector<eng::DisplayObject*> found;
-    collect(
-        t.engine().stage.sceneGroup(),
-        [&](eng::DisplayObject& o) {
-          auto* img = dynamic_cast<eng::Image*>(&o);
-          return img && img->file() == file;
-        },
-        found);
     std::vector<eng::Image*> out;
-    for (auto* o : found) out.push_back(static_cast<eng::Image*>(o));
+    for (auto* o : where([&](eng::DisplayObject& o) {
+           auto* img = dynamic_cast<eng::Image*>(&o);
+           return img && img->file() == file;
+         })) {
+      out.push_back(static_cast<eng::Image*>(o));
+    }
     return out;
   }
   eng::Image* image(const std::string& file) {
@@ -71,11 +78,7 @@ class LevelRun {
     return all.empty() ? nullptr : all.front();
   }
   std::vector<eng::DisplayObject*> tagged(const std::string& tag) {
-    std::vector<eng::DisplayObject*> found;
-    collect(
-        t.engine().stage.sceneGroup(), [&](eng::DisplayObject& o) { return o.myName == tag; },
-        found);
-    return found;
+    return where([&](eng::DisplayObject& o) { return o.myName == tag; });
   }
 
   /// The debris burst in the scene group, if one was inserted.
@@ -111,6 +114,10 @@ class LevelRun {
   bool runToResult(int max = 2000) {
     return t.runUntil([&] { return t.sceneName() == "reloadScene"; }, max);
   }
+  /// Runs until the level has ended (at most `max` frames).
+  bool runToEnd(int max) {
+    return t.runUntil([&] { return level() && level()->ended(); }, max);
+  }
   /// Frame of the first log line containing `text`, or 0.
   std::uint64_t frameOfLog(const std::string& text) {
     for (const auto& e : t.engine().trace.named("log")) {
@@ -143,5 +150,62 @@ class LevelRun {
   void press(const std::string& control) { t.engine().input.pressControl(control); }
   void release(const std::string& control) { t.engine().input.releaseControl(control); }
 };
+
+/// A replay that loses a level, and what its ending shows.
+struct DefeatCase {
+  std::string replay;
+  bool crushSound;               ///< "sounds/arg.ogg" once
+  bool debris;                   ///< the burst of 180 pieces
+  const char* hazard = nullptr;  ///< the picture of what crushed the hero, if one did
+};
+inline void PrintTo(const DefeatCase& c, std::ostream* os) { *os << c.replay; }
+
+/// What a lost level shows once `run` has ended: its sound and debris as `c` says, the defeat
+/// marking, then exactly one result screen, angry, with its next button blocked.
+inline void expectDefeatEnding(LevelRun& run, const DefeatCase& c) {
+  run.t.frames(1);
+  EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.crushSound ? 1 : 0);
+  EXPECT_EQ(run.debris() != nullptr, c.debris);
+  EXPECT_EQ(run.level()->record()->status, "angry.png");
+  if (c.hazard) {
+    // Touching it: a circle of radius 8 against the hero's 10 x 10 box.
+    float nearest = 1000;
+    for (eng::Image* h : run.images(c.hazard))
+      nearest = std::min(nearest, std::hypot(h->x() - run.hero()->x(), h->y() - run.hero()->y()));
+    EXPECT_LT(nearest, 8 + 5 * std::numbers::sqrt2 + 1);
+  }
+  ASSERT_TRUE(run.runToResult(30));
+  EXPECT_EQ(run.result()->face->file(), "img/angry.png");
+  EXPECT_FALSE(run.result()->nextButton->hasTouchListener());
+  EXPECT_EQ(run.t.trace("scene").size(), 2u);  // the level, then one result screen
+  EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.crushSound ? 1 : 0);
+}
+
+/// Plays `c.replay` on `scene` until the level ends (within `max` frames), then checks its
+/// ending.
+inline void expectDefeat(const std::string& scene, const DefeatCase& c, int max) {
+  LevelRun run(scene, c.replay);
+  ASSERT_TRUE(run.runToEnd(max));
+  expectDefeatEnding(run, c);
+}
+
+/// A level with no right wall: the hero of `replay` walks out past x 480, and the fall sensor,
+/// which reaches out there too, ends the run as a plain fall (within `max` frames).
+inline void expectFallPastTheRightEdge(const std::string& scene, const std::string& replay,
+                                       int max) {
+  LevelRun run(scene, replay);
+  float maxX = 0;
+  ASSERT_TRUE(run.t.runUntil(
+      [&] {
+        if (run.hero()) maxX = std::max(maxX, run.hero()->x());
+        return run.level() && run.level()->ended();
+      },
+      max));
+  EXPECT_GT(maxX, 480);
+  EXPECT_EQ(run.playCount("sounds/arg.ogg"), 0);
+  EXPECT_EQ(run.debris(), nullptr);
+  ASSERT_TRUE(run.runToResult(30));
+  EXPECT_EQ(run.result()->face->file(), "img/angry.png");
+}
 
 }  // namespace lumidor::test

@@ -11,14 +11,11 @@ constexpr eng::Vec2 kKeyRockTop{225, 265};
 
 // The three cage bars: the only untagged static boxes of 1 point across.
 int bars(LevelRun& run) {
-  std::vector<eng::DisplayObject*> found;
-  collect(
-      run.t.engine().stage.sceneGroup(),
-      [](eng::DisplayObject& o) {
-        return o.body() && o.myName.empty() && (o.width() == 1 || o.height() == 1);
-      },
-      found);
-  return static_cast<int>(found.size());
+  return static_cast<int>(run.where([](eng::DisplayObject& o) {
+                               return o.body() && o.myName.empty() &&
+                                      (o.width() == 1 || o.height() == 1);
+                             })
+                              .size());
 }
 
 TEST(Fase3, WinReplayOpensTheCageAndReachesTheGoal) {

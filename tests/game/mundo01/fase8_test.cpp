@@ -23,31 +23,14 @@ TEST(Fase8, WinReplayFetchesTheKeyFromTheFifthRockAndComesBackToTheGoal) {
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), 0);
 }
 
-struct DeathCase {
-  const char* name;
-  const char* replay;
-  bool sound, debris;
-};
-void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+class Fase8Deaths : public ::testing::TestWithParam<DefeatCase> {};
 
-class Fase8Deaths : public ::testing::TestWithParam<DeathCase> {};
-
-TEST_P(Fase8Deaths, EachHazardKillsItsOwnWay) {
-  const DeathCase& c = GetParam();
-  LevelRun run("mundo01.fase8", c.replay);
-  ASSERT_TRUE(run.t.runUntil([&] { return run.level()->ended(); }, 300));
-  run.t.frames(1);
-  EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.sound ? 1 : 0);
-  EXPECT_EQ(run.debris() != nullptr, c.debris);
-  EXPECT_EQ(run.level()->record()->status, "angry.png");
-  ASSERT_TRUE(run.runToResult(30));
-  EXPECT_FALSE(run.result()->nextButton->hasTouchListener());
-}
+TEST_P(Fase8Deaths, EachHazardKillsItsOwnWay) { expectDefeat("mundo01.fase8", GetParam(), 300); }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, Fase8Deaths,
-                         ::testing::Values(DeathCase{"gear", "fase8-gear", true, true},
-                                           DeathCase{"fireball", "fase8-fireball", false, false},
-                                           DeathCase{"water", "fase8-water", false, false}),
+                         ::testing::Values(DefeatCase{"fase8-gear", true, true},
+                                           DefeatCase{"fase8-fireball", false, false},
+                                           DefeatCase{"fase8-water", false, false}),
                          eng::test::PrintedName());
 
 class Fase8Level : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/TestGame.h"
+#include "../support/TestGame.h"
 #include "game/SceneRecord.h"
 
 namespace lumidor::test {

@@ -57,27 +57,13 @@ TEST(Fase11, CameraReplayShowsTheViewFollowTheHeroUpToItsRightBound) {
 
 // ---- Defeats --------------------------------------------------------------------------------
 
-struct DefeatCase {
-  std::string name;  ///< the replay
-  bool crushSound;
-  bool debris;
-};
-void PrintTo(const DefeatCase& c, std::ostream* os) { *os << c.name; }
-
 class Fase11Defeat : public ::testing::TestWithParam<DefeatCase> {};
 
 TEST_P(Fase11Defeat, EndsOnceWithItsOwnSoundAndDebris) {
-  const DefeatCase& c = GetParam();
-  LevelRun run(kScene, c.name);
-  ASSERT_TRUE(run.t.runUntil([&] { return run.level() && run.level()->ended(); }, 1500));
+  LevelRun run(kScene, GetParam().replay);
+  ASSERT_TRUE(run.runToEnd(1500));
   EXPECT_FALSE(run.hero()->isVisible());
-  EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.crushSound ? 1 : 0);
-  EXPECT_EQ(run.debris() != nullptr, c.debris);
-  ASSERT_TRUE(run.runToResult(30));
-  EXPECT_EQ(run.result()->face->file(), "img/angry.png");
-  EXPECT_FALSE(run.result()->nextButton->hasTouchListener());
-  EXPECT_EQ(run.t.trace("scene").size(), 2u);  // the level, then one result screen
-  EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.crushSound ? 1 : 0);
+  expectDefeatEnding(run, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Fase11Defeat,

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../menuFixture.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
-#include "menuFixture.h"
 
 namespace lumidor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../support/TestGame.h"
+#include "../support/TestGame.h"
 #include "game/classes/timerManager.h"
 
 namespace lumidor {

@@ -120,39 +120,14 @@ TEST_F(Fase10Gate, TheGateStopsTheHeroOnTheTallPillarUntilTheKeyLiftsIt) {
   EXPECT_GT(run.hero()->x(), 419);  // off the pillar's right edge, into the shaft
 }
 
-struct DeathCase {
-  const char* name;
-  const char* replay;
-  bool sound, debris;
-  const char* hazard = nullptr;  ///< the picture of what crushed the hero, if anything did
-};
-void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+class Fase10Deaths : public ::testing::TestWithParam<DefeatCase> {};
 
-class Fase10Deaths : public ::testing::TestWithParam<DeathCase> {};
-
-TEST_P(Fase10Deaths, EachHazardKillsItsOwnWay) {
-  const DeathCase& c = GetParam();
-  LevelRun run("mundo01.fase10", c.replay);
-  ASSERT_TRUE(run.t.runUntil([&] { return run.level()->ended(); }, 600));
-  run.t.frames(1);
-  EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.sound ? 1 : 0);
-  EXPECT_EQ(run.debris() != nullptr, c.debris);
-  EXPECT_EQ(run.level()->record()->status, "angry.png");
-  if (c.hazard) {
-    float nearest = 1000;
-    for (eng::Image* h : run.images(c.hazard))
-      nearest = std::min(nearest, std::hypot(h->x() - run.hero()->x(), h->y() - run.hero()->y()));
-    EXPECT_LT(nearest, 8 + 5 * std::numbers::sqrt2 + 1);  // touching it
-  }
-  ASSERT_TRUE(run.runToResult(30));
-  EXPECT_FALSE(run.result()->nextButton->hasTouchListener());
-}
+TEST_P(Fase10Deaths, EachHazardKillsItsOwnWay) { expectDefeat("mundo01.fase10", GetParam(), 600); }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, Fase10Deaths,
-                         ::testing::Values(DeathCase{"wheel", "fase10-wheel", true, true, kWheel},
-                                           DeathCase{"gear", "fase10-gear", true, true,
-                                                     kGearOnSupport},
-                                           DeathCase{"fall", "fase10-fall", false, false}),
+                         ::testing::Values(DefeatCase{"fase10-wheel", true, true, kWheel},
+                                           DefeatCase{"fase10-gear", true, true, kGearOnSupport},
+                                           DefeatCase{"fase10-fall", false, false}),
                          eng::test::PrintedName());
 
 }  // namespace

@@ -106,19 +106,7 @@ TEST_F(Fase7Gate, AGearCrushStopsTheRisingGateWhereItIs) {
 // No wall on the right: the hero walks off the fifth rock and falls outside the screen; the fall
 // sensor reaches out there too, and ends the run as a plain fall.
 TEST(Fase7, WalkingOffTheRightEdgeEndsAsAFall) {
-  LevelRun run("mundo01.fase7", "fase7-right-edge");
-  float maxX = 0;
-  ASSERT_TRUE(run.t.runUntil(
-      [&] {
-        if (run.hero()) maxX = std::max(maxX, run.hero()->x());
-        return run.level() && run.level()->ended();
-      },
-      600));
-  EXPECT_GT(maxX, 480);
-  EXPECT_EQ(run.playCount("sounds/arg.ogg"), 0);
-  EXPECT_EQ(run.debris(), nullptr);
-  ASSERT_TRUE(run.runToResult(30));
-  EXPECT_EQ(run.result()->face->file(), "img/angry.png");
+  expectFallPastTheRightEdge("mundo01.fase7", "fase7-right-edge", 600);
 }
 
 }  // namespace

@@ -43,31 +43,14 @@ TEST(Fase9, KeysReplayCannotReachTheGoalWithTheFirstKeyAlone) {
   EXPECT_EQ(run.result()->face->file(), "img/angry.png");
 }
 
-struct DeathCase {
-  const char* name;
-  const char* replay;
-  bool sound, debris;
-};
-void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+class Fase9Deaths : public ::testing::TestWithParam<DefeatCase> {};
 
-class Fase9Deaths : public ::testing::TestWithParam<DeathCase> {};
-
-TEST_P(Fase9Deaths, EachHazardKillsItsOwnWay) {
-  const DeathCase& c = GetParam();
-  LevelRun run("mundo01.fase9", c.replay);
-  ASSERT_TRUE(run.t.runUntil([&] { return run.level()->ended(); }, 600));
-  run.t.frames(1);
-  EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.sound ? 1 : 0);
-  EXPECT_EQ(run.debris() != nullptr, c.debris);
-  EXPECT_EQ(run.level()->record()->status, "angry.png");
-  ASSERT_TRUE(run.runToResult(30));
-  EXPECT_FALSE(run.result()->nextButton->hasTouchListener());
-}
+TEST_P(Fase9Deaths, EachHazardKillsItsOwnWay) { expectDefeat("mundo01.fase9", GetParam(), 600); }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, Fase9Deaths,
-                         ::testing::Values(DeathCase{"gear", "fase9-gear", true, true},
-                                           DeathCase{"pendulum", "fase9-pendulum", true, true},
-                                           DeathCase{"fall", "fase9-fall", false, false}),
+                         ::testing::Values(DefeatCase{"fase9-gear", true, true},
+                                           DefeatCase{"fase9-pendulum", true, true},
+                                           DefeatCase{"fase9-fall", false, false}),
                          eng::test::PrintedName());
 
 // Written every frame and pulled by nothing: after every step the pendulum gears stand exactly

@@ -15,15 +15,12 @@ constexpr float kStanding = 0.05f;  // points a second: the hero stands on somet
 
 // The three cage bars: the only untagged static boxes of 1 point across.
 int bars(LevelRun& run) {
-  std::vector<eng::DisplayObject*> found;
-  collect(
-      run.t.engine().stage.sceneGroup(),
-      [](eng::DisplayObject& o) {
-        return o.body() && o.myName.empty() && (o.width() == 1 || o.height() == 1) &&
-               o.width() + o.height() < 100;
-      },
-      found);
-  return static_cast<int>(found.size());
+  return static_cast<int>(run.where([](eng::DisplayObject& o) {
+                               return o.body() && o.myName.empty() &&
+                                      (o.width() == 1 || o.height() == 1) &&
+                                      o.width() + o.height() < 100;
+                             })
+                              .size());
 }
 
 TEST(Fase6, WinReplayTakesTheKeyAndReachesTheCagedFlag) {
