@@ -25,6 +25,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -32,10 +34,13 @@
 #include <vector>
 
 #include "MallocCount.h"
+#include "Route.h"
 #include "Scenes.h"
 #include "engine/App.h"
 #include "engine/display/Display.h"
 #include "game/Game.h"
+#include "game/classes/timerManager.h"
+#include "game/classes/transitionManager.h"
 
 namespace {
 
@@ -72,43 +77,9 @@ void add(const std::string& scene, const std::string& figure, double ours, doubl
                anchor);
 }
 
-/// Engine and game, headless, booted into a scene (replicas through the map).
-struct Run {
-  explicit Run(const table::SceneRow& row) {
-    dir = fs::temp_directory_path() / ("lumidor-table-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    eng::EngineOptions o;
-    o.headless = true;
-    o.silentAudio = true;
-    o.dataDir = dir;
-    engine = std::make_unique<eng::Engine>(o);
-    engine->trace.setKeepInMemory(false);  // as a window keeps it
-    engine->audio->setKeepLog(false);
-    game = std::make_unique<lumidor::Game>(*engine);
-    const bool replica = !row.layers.empty();
-    lumidor::boot(*game, replica ? "mapaFases" : row.name);
-    table::registerReplicas(*engine);
-    if (replica) engine->scenes.gotoScene(row.name);
-    engine->runFrame();
-  }
-  ~Run() {
-    game.reset();
-    engine.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  bool entered(const table::SceneRow& row) const {
-    return engine->scenes.currentName() == row.name;
-  }
-  fs::path dir;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<lumidor::Game> game;
-};
-
-/// The player of the measured frames: levels walk left and back and jump now and then.
-void play(eng::Input& input, bool level, std::uint64_t n) {
-  if (!level) return;
+/// The table's own player for levels without a replay: walks left and back and jumps now and
+/// then.
+void walk(eng::Input& input, std::uint64_t n) {
   switch (n % 90) {
     case 0:
       input.pressControl("left");
@@ -132,6 +103,75 @@ void play(eng::Input& input, bool level, std::uint64_t n) {
       break;
   }
 }
+
+/// Engine and game, headless, booted into a scene. A level with a replay plays it from its
+/// first frame, as `lumidor --scene NAME --replay FILE` does; other levels get the walk.
+struct Run {
+  Run(const table::SceneRow& row, const fs::path& replay = {}) : row(row) {
+    dir = fs::temp_directory_path() / ("lumidor-table-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    eng::EngineOptions o;
+    o.headless = true;
+    o.silentAudio = true;
+    o.dataDir = dir;
+    engine = std::make_unique<eng::Engine>(o);
+    engine->trace.setKeepInMemory(false);  // as a window keeps it
+    engine->audio->setKeepLog(false);
+    game = std::make_unique<lumidor::Game>(*engine);
+    const fs::path file = !replay.empty() ? replay
+                          : row.replay    ? fs::path(LUMIDOR_SOURCE_DIR) / "tests/replays" /
+                                             (std::string(row.replay) + ".replay")
+                                       : fs::path();
+    if (!file.empty()) {
+      route.emplace();
+      if (!route->load(file, replayError)) route.reset();
+    }
+    lumidor::boot(*game, row.name);
+    frame();
+  }
+  ~Run() {
+    game.reset();
+    engine.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  /// The player's input for the next frame.
+  void input() {
+    if (route) {
+      route->apply(engine->input, engine->frame() + 1 - entered);
+    } else if (row.level) {
+      walk(engine->input, engine->frame());
+    }
+  }
+  /// One frame of the scene with its player's input.
+  void frame() {
+    input();
+    engine->runFrame();
+  }
+  /// Enters the level again and starts its route over: what the first pass loaded, grew or
+  /// uploaded is there now, so the second pass shows what a frame itself costs.
+  void again() {
+    if (route) route->restart(engine->input);
+    // As a level's ending does: its tweens and timers go.
+    game->tm->cancelAll();
+    game->timerStash->cancelAll();
+    engine->scenes.gotoScene(row.name);
+    engine->runFrame();
+    entered = engine->frame();
+  }
+  /// In the scene, and still playing it (the route or the walk has not ended the level).
+  bool in(const table::SceneRow& r) const {
+    return replayError.empty() && engine->scenes.currentName() == r.name;
+  }
+  const table::SceneRow& row;
+  fs::path dir;
+  std::string replayError;
+  std::optional<table::Route> route;
+  std::uint64_t entered = 0;  // the frame before the level's first
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<lumidor::Game> game;
+};
 
 // ---------------------------------------------------------------------------------------------
 // The anchor: the same visible sprites through plain SDL calls.
@@ -234,7 +274,21 @@ class Anchor {
 // ---------------------------------------------------------------------------------------------
 
 constexpr int kWarmup = 60;
+
+/// LUMIDOR_TABLE_ALLOC_STACKS=N prints who makes the first N allocations of measured frames.
+void armStacks() {
+  if (const char* n = std::getenv("LUMIDOR_TABLE_ALLOC_STACKS"))
+    table::armAllocStacks(std::atoi(n));
+}
 constexpr int kUpdateFrames = 300;
+
+/// False, with a failed row, when the measured frames ended the level (a replay that stopped
+/// winning early, a walk that dies): the figures would be some other scene's.
+bool stayed(const Run& run, const table::SceneRow& row) {
+  if (run.in(row)) return true;
+  add(row.name, "left during measured frames", 0, 0, "stays", false);
+  return false;
+}
 
 /// `heaviest` keeps the level whose frame costs most: its update / step ratio is the goal.
 struct Heaviest {
@@ -244,22 +298,27 @@ struct Heaviest {
 
 void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
   Run run(row);
-  if (!run.entered(row)) return add(row.name, "not entered", 0, 0, "enters", false);
+  if (!run.in(row)) return add(row.name, "not entered " + run.replayError, 0, 0, "enters", false);
   eng::Engine& e = *run.engine;
-  for (int i = 0; i < kWarmup; ++i) {
-    play(e.input, row.level, static_cast<std::uint64_t>(i));
-    e.runFrame();
+  if (run.route) {
+    for (int i = 0; i < kWarmup + kUpdateFrames; ++i) run.frame();
+    run.again();
   }
+  for (int i = 0; i < kWarmup; ++i) run.frame();
   const double step0 = e.physics.stepSeconds();
-  const std::uint64_t m0 = table::mallocCalls();
   std::vector<double> frames;
+  frames.reserve(kUpdateFrames);
+  armStacks();
+  const std::uint64_t m0 = table::mallocCalls();
   for (int i = 0; i < kUpdateFrames; ++i) {
-    play(e.input, row.level, static_cast<std::uint64_t>(kWarmup + i));
+    run.input();
     const double t0 = wallSeconds();
     e.runFrame();
     frames.push_back(wallSeconds() - t0);
   }
   const double mallocs = static_cast<double>(table::mallocCalls() - m0) / kUpdateFrames;
+  table::disarmAllocStacks();
+  if (!stayed(run, row)) return;
   double total = 0;
   for (double f : frames) total += f;
   const double ours = total / kUpdateFrames * 1e3;
@@ -269,19 +328,50 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
   if (row.level && ours > heaviest.updateMs) heaviest = {row.name, ours, step};
 }
 
+/// Frames as a window plays them (drawn when something changed), every thread counted.
+void measureWindowAllocs(const table::SceneRow& row) {
+  Run run(row);
+  if (!run.in(row)) return;
+  eng::Engine& e = *run.engine;
+  auto ours = eng::Renderer::window(e.assets, e.fonts, 960, 640, "ours");
+  if (!ours) return add(row.name, "no window", 0, 0, "window", false);
+  auto frame = [&] {
+    run.frame();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ours->render(e.stage, {});
+  };
+  constexpr int kFrames = 150;
+  if (run.route) {
+    for (int i = 0; i < kWarmup + kFrames; ++i) frame();
+    run.again();
+  }
+  for (int i = 0; i < kWarmup; ++i) frame();
+  armStacks();
+  const std::uint64_t m0 = table::mallocCalls();
+  const std::uint64_t p0 = table::presentMallocCalls();
+  const std::uint64_t d0 = ours->framesDrawn();
+  for (int i = 0; i < kFrames; ++i) frame();
+  const double mallocs = static_cast<double>(table::mallocCalls() - m0) / kFrames;
+  const double present = static_cast<double>(table::presentMallocCalls() - p0) / kFrames;
+  table::disarmAllocStacks();
+  if (!stayed(run, row)) return;
+  add(row.name, "mallocs per window frame 960x640", mallocs, 0, "0", mallocs == 0);
+  add(row.name, "  GL driver's, in present", present, 0);
+  add(row.name, "  frames drawn of 150", static_cast<double>(ours->framesDrawn() - d0), 0);
+}
+
 void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) {
   Run run(row);
-  if (!run.entered(row)) return;
+  if (!run.in(row)) return;
   eng::Engine& e = *run.engine;
   auto ours = eng::Renderer::window(e.assets, e.fonts, w, h, "ours");
   Anchor anchor(w, h, e.options.assetDir);
   if (!ours || !anchor.ok()) return add(row.name, "no window", 0, 0, "window", false);
   const std::string size = std::to_string(w) + "x" + std::to_string(h);
   std::vector<double> oursCpu, anchorCpu, idleCpu, oursWall;
-  std::uint64_t n = 0;
   auto frame = [&] {
-    play(e.input, row.level, n++);
-    e.runFrame();
+    run.frame();
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   };
@@ -316,9 +406,10 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
     anchorCpu.push_back(ac / kPerRep * 1e3);
     oursWall.push_back(ow / kPerRep * 1e3);
   }
+  if (!stayed(run, row)) return;
   const double o = median(oursCpu), a = median(anchorCpu);
   add(row.name, "render CPU ms/frame " + size, o, a, "<= 1.3x", o <= 1.3 * a + 0.05);
-  if (!row.layers.empty() && w == 960) {
+  if (row.scrolling && w == 960) {
     // The whole frame as a window runs it: update and a full redraw, every thread.
     std::vector<double> whole;
     for (int rep = 0; rep < kReps; ++rep) {
@@ -350,7 +441,9 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
 
 // ---------------------------------------------------------------------------------------------
 
-int anchorWindow() {
+/// The minimal SDL program: opens the same window, shows one cleared frame and quits. With a
+/// file, it writes there when (on the shared monotonic clock) the frame was shown.
+int anchorWindow(const char* shownFile) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* w = SDL_CreateWindow("anchor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                    640, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -359,14 +452,21 @@ int anchorWindow() {
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   SDL_RenderPresent(r);
+  if (shownFile) {
+    std::ofstream out(shownFile);
+    out << wallSeconds() * 1e3 << "\n";
+  }
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_Quit();
   return 0;
 }
 
-double spawn(const std::vector<std::string>& args) {
+/// Runs a program to its end; its start on the monotonic clock goes to `startMs`. Returns the
+/// milliseconds to its exit, or -1 when it failed.
+double spawn(const std::vector<std::string>& args, double* startMs = nullptr) {
   const double t0 = wallSeconds();
+  if (startMs) *startMs = t0 * 1e3;
   const pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv;
@@ -382,29 +482,67 @@ double spawn(const std::vector<std::string>& args) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? (wallSeconds() - t0) * 1e3 : -1;
 }
 
+/// When the game's trace says its first frame was shown (monotonic ms), or -1.
+double shownInTrace(const fs::path& trace) {
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"shown\"") == std::string::npos) continue;
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("event", "") == "shown") return j.value("monotonicMs", -1.0);
+  }
+  return -1;
+}
+
+double shownInFile(const fs::path& file) {
+  std::ifstream in(file);
+  double ms = -1;
+  in >> ms;
+  return ms;
+}
+
 void measureColdStart(std::mt19937& rng) {
   const fs::path data = fs::temp_directory_path() / "lumidor-table-start";
   fs::create_directories(data);
-  const std::vector<std::string> ours = {LUMIDOR_GAME_BINARY, "--frames", "1", "--data-dir",
-                                         data.string()};
-  const std::vector<std::string> anchor = {"/proc/self/exe", "--anchor-window"};
-  std::vector<double> o, a;
+  const std::string trace = (data / "start.jsonl").string();
+  const std::string shown = (data / "anchor-shown").string();
+  const std::vector<std::string> oursExit = {LUMIDOR_GAME_BINARY, "--frames", "1", "--data-dir",
+                                             data.string()};
+  // Two frames: the first is traced as shown once the loop comes round again.
+  const std::vector<std::string> oursShown = {LUMIDOR_GAME_BINARY, "--frames", "2",  "--data-dir",
+                                              data.string(),       "--trace",  trace};
+  const std::vector<std::string> anchorExit = {"/proc/self/exe", "--anchor-window"};
+  const std::vector<std::string> anchorShown = {"/proc/self/exe", "--anchor-window", shown};
+  std::vector<double> oe, ae, os, as;
   for (int rep = 0; rep < 9; ++rep) {
-    const bool oursFirst = rng() % 2 == 0;
-    for (int side = 0; side < 2; ++side) {
-      if ((side == 0) == oursFirst) {
-        o.push_back(spawn(ours));
-      } else {
-        a.push_back(spawn(anchor));
+    std::vector<int> order = {0, 1, 2, 3};
+    std::shuffle(order.begin(), order.end(), rng);
+    for (int which : order) {
+      double t0 = 0;
+      switch (which) {
+        case 0:
+          oe.push_back(spawn(oursExit));
+          break;
+        case 1:
+          ae.push_back(spawn(anchorExit));
+          break;
+        case 2:
+          fs::remove(trace);
+          if (spawn(oursShown, &t0) >= 0) os.push_back(shownInTrace(trace) - t0);
+          break;
+        default:
+          fs::remove(shown);
+          if (spawn(anchorShown, &t0) >= 0) as.push_back(shownInFile(shown) - t0);
+          break;
       }
     }
   }
-  const double mo = median(o), ma = median(a);
-  add("boot", "cold start ms (start to exit)", mo, ma, "<= 1.2x", mo > 0 && mo <= 1.2 * ma);
+  const double mos = median(os), mas = median(as), moe = median(oe), mae = median(ae);
+  add("boot", "cold start ms (start to first frame shown)", mos, mas, "<= 1.2x",
+      mos > 0 && mos <= 1.2 * mas);
+  add("boot", "cold start ms (start to exit)", moe, mae, "<= 1.2x", moe > 0 && moe <= 1.2 * mae);
 }
 
-void measureSceneChanges() {
-  const auto& rows = table::sceneRows();
+void measureSceneChanges(const std::vector<table::SceneRow>& rows) {
   Run run(rows.front());
   eng::Engine& e = *run.engine;
   auto ours = eng::Renderer::window(e.assets, e.fonts, 960, 640, "ours");
@@ -443,89 +581,37 @@ std::size_t residentKb() {
 
 void measureHour() {
   // Level 1's winning replay, played again from every entry of the level.
-  struct Step {
-    std::uint64_t frame;
-    bool press;
-    std::string control;
-  };
-  std::vector<Step> steps;
-  std::ifstream in(fs::path(LUMIDOR_SOURCE_DIR) / "tests/replays/fase1-win.replay");
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    Step s{};
-    std::string action;
-    if (words >> s.frame >> action >> s.control) {
-      s.press = action == "press";
-      if (action == "press" || action == "release") steps.push_back(s);
-    }
-  }
-  const table::SceneRow row{"mundo01.fase1", true, nullptr, {}};
-  Run run(row);
+  const table::SceneRow row{"mundo01.fase1", true, nullptr, false};
+  Run run(row, fs::path(LUMIDOR_SOURCE_DIR) / "tests/replays/fase1-win.replay");
+  if (!run.route) return add(row.name, "hour: " + run.replayError, 0, 0, "runs", false);
   eng::Engine& e = *run.engine;
   constexpr std::uint64_t kHour = 108000;
-  std::uint64_t frames = 0, wins = 0, loopStart = e.frame();
-  std::size_t next = 0;
+  std::uint64_t frames = 0, wins = 0;
   std::size_t startKb = 0;
   std::string was = e.scenes.currentName();
   while (frames < kHour) {
-    const std::uint64_t local = e.frame() + 1 - loopStart;
-    while (next < steps.size() && steps[next].frame <= local) {
-      if (steps[next].press) {
-        e.input.pressControl(steps[next].control);
-      } else {
-        e.input.releaseControl(steps[next].control);
-      }
-      ++next;
-    }
-    e.runFrame();
+    run.frame();
     ++frames;
     const std::string& now = e.scenes.currentName();
     if (now != was) {
       if (now == "reloadScene") {
         ++wins;
-        for (const Step& s : steps) e.input.releaseControl(s.control);
-        e.scenes.gotoScene("mundo01.fase1");  // again, at once
-      } else if (now == "mundo01.fase1") {
-        loopStart = e.frame();
-        next = 0;
+        run.route->restart(e.input);
+        e.scenes.gotoScene(row.name);  // again, at once
+      } else if (now == row.name) {
+        run.entered = e.frame();
       }
       was = now;
     }
     if (frames == kHour / 10) startKb = residentKb();
   }
   const std::size_t endKb = residentKb();
-  add("mundo01.fase1", "hour: resident KB (end vs 6 min)", static_cast<double>(endKb),
+  add(row.name, "hour: resident KB (end vs 6 min)", static_cast<double>(endKb),
       static_cast<double>(startKb), "flat (<= 1.02x)", endKb <= startKb * 1.02);
-  add("mundo01.fase1", "hour: level entries ended by a win", static_cast<double>(wins), 0);
+  add(row.name, "hour: level entries ended by a win", static_cast<double>(wins), 0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--anchor-window") return anchorWindow();
-  // The scenes' console lines would bury the table: it goes to stderr alone.
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "no display (%s): run under xvfb-run\n", SDL_GetError());
-    return 1;
-  }
-  std::mt19937 rng(20261224);
-  std::fprintf(stderr, "measuring (a few minutes)...\n");
-  Heaviest heaviest;
-  for (const table::SceneRow& row : table::sceneRows()) measureUpdate(row, heaviest);
-  if (!heaviest.level.empty()) {
-    add(heaviest.level, "heaviest level: update vs step ms", heaviest.updateMs, heaviest.stepMs,
-        "<= 1.3x", heaviest.updateMs <= 1.3 * heaviest.stepMs);
-  }
-  for (const table::SceneRow& row : table::sceneRows()) {
-    measureRender(row, 960, 640, rng);
-    measureRender(row, 1920, 1080, rng);
-  }
-  measureColdStart(rng);
-  measureSceneChanges();
-  measureHour();
-
+int printTable() {
   SDL_RendererInfo info{};
   if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN)) {
     if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) {
@@ -546,4 +632,60 @@ int main(int argc, char** argv) {
   }
   SDL_Quit();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--anchor-window")
+    return anchorWindow(argc > 2 ? argv[2] : nullptr);
+  // --only PART (update, allocs, render, start, change, hour) and --scene NAME measure less,
+  // for a quick look while working on one figure.
+  std::string only, scene;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--only") {
+      only = argv[i + 1];
+    } else if (flag == "--scene") {
+      scene = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "usage: lumidor_table [--only PART] [--scene NAME]\n");
+      return 2;
+    }
+  }
+  auto part = [&](const char* name) { return only.empty() || only == name; };
+  std::vector<table::SceneRow> rows;
+  for (const table::SceneRow& row : table::sceneRows()) {
+    if (scene.empty() || scene == row.name) rows.push_back(row);
+  }
+  // The scenes' console lines would bury the table: it goes to stderr alone.
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "no display (%s): run under xvfb-run\n", SDL_GetError());
+    return 1;
+  }
+  std::mt19937 rng(20261224);
+  std::fprintf(stderr, "measuring (a few minutes)...\n");
+  Heaviest heaviest;
+  if (part("update") || part("allocs")) {
+    for (const table::SceneRow& row : rows) measureUpdate(row, heaviest);
+  }
+  if (part("allocs")) {
+    for (const table::SceneRow& row : rows) measureWindowAllocs(row);
+  }
+  if (!heaviest.level.empty()) {
+    add(heaviest.level, "heaviest level: update vs step ms", heaviest.updateMs, heaviest.stepMs,
+        "<= 1.3x", heaviest.updateMs <= 1.3 * heaviest.stepMs);
+  }
+  if (part("render")) {
+    for (const table::SceneRow& row : rows) {
+      measureRender(row, 960, 640, rng);
+      measureRender(row, 1920, 1080, rng);
+    }
+  }
+  if (part("start")) measureColdStart(rng);
+  if (part("change")) measureSceneChanges(rows);
+  if (part("hour")) measureHour();
+  return printTable();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -19,6 +20,14 @@ namespace {
 constexpr int kMaxCatchUp = 5;
 constexpr std::uint64_t kHeadlessMinFrames = 900;  // 30 s of game time
 constexpr std::uint64_t kHeadlessTailFrames = 90;  // 3 s after the replay's last event
+
+// The system's monotonic clock, which every process shares: a benchmark that started the game
+// reads from the trace when its first frame was shown.
+double monotonicMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -320,7 +329,9 @@ std::optional<std::string> Engine::windowUnavailable() {
   if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
     why = "no display to open a window on";
   }
-  if (owned) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // A usable display stays connected for the window that follows: connecting again costs
+  // tens of milliseconds of the cold start.
+  if (owned && why) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return why;
 }
 
@@ -330,7 +341,6 @@ int Engine::runWindowed() {
     trace.event("log", {{"text", *why}});
     return 1;
   }
-  impl_->sdl.open(*this);
   renderer_ = Renderer::window(assets, fonts, windowMode_.width, windowMode_.height,
                                options.windowTitle.c_str());
   if (!renderer_) {
@@ -351,7 +361,14 @@ int Engine::runWindowed() {
   auto done = [this] {
     return platform.quitRequested() || (options.frames && frame() >= *options.frames);
   };
+  bool gamepads = false;
   while (!done()) {
+    if (!gamepads && renderer_->framesDrawn() > 0) {
+      // The first frame is on screen: now the slower devices (gamepads scan the system).
+      gamepads = true;
+      trace.event("shown", {{"frame", frame()}, {"monotonicMs", monotonicMs()}});
+      impl_->sdl.open(*this);
+    }
     impl_->sdl.pump(*this, *renderer_);
     watchWindow();
     const Uint64 now = SDL_GetPerformanceCounter();

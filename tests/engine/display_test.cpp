@@ -1,5 +1,6 @@
 #include "engine/display/Display.h"
 
+#include <SDL_ttf.h>
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
@@ -297,6 +298,31 @@ TEST(TextTest, MeasureGrowsWithSizeAndSetTextKeepsCentre) {
   float mw = 0, mh = 0;
   fonts.measure("one\ntwo", 16, false, mw, mh);
   EXPECT_GT(mh, 1.5f * t.height());  // two lines
+}
+
+TEST(TextTest, DigitsMeasureAsTheFontShapesThem) {
+  // The run clock is measured from the digits' widths and drawn glyph by glyph: its box must
+  // be the one the font gives the whole string, or the clock and its icon shift as it ticks.
+  Fonts fonts(nullptr);
+  for (bool bold : {false, true}) {
+    for (int size : {8, 15, 16, 24, 30, 45}) {
+      for (const char* digits : {"0", "7", "10", "99", "407", "1000", "12345", "8888888"}) {
+        SCOPED_TRACE(std::string(digits) + " at " + std::to_string(size) + (bold ? " bold" : ""));
+        TTF_Font* font = fonts.font(size, bold);
+        ASSERT_NE(font, nullptr);
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, digits, &w, &h), 0);
+        float mw = 0, mh = 0;
+        fonts.measure(digits, static_cast<float>(size), bold, mw, mh);
+        EXPECT_FLOAT_EQ(mw, static_cast<float>(w));
+        EXPECT_FLOAT_EQ(mh, static_cast<float>(TTF_FontHeight(font)));
+      }
+    }
+  }
+  EXPECT_FALSE(isDigits(""));
+  EXPECT_FALSE(isDigits("12a"));
+  EXPECT_FALSE(isDigits("-1"));
+  EXPECT_TRUE(isDigits("0123456789"));
 }
 
 }  // namespace

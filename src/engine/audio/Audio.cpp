@@ -32,14 +32,14 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetR
 
 Audio::~Audio() = default;
 
-int Audio::loadSound(const std::string& file) { return load(file, false); }
-int Audio::loadStream(const std::string& file) { return load(file, true); }
+int Audio::loadSound(std::string_view file) { return load(file, false); }
+int Audio::loadStream(std::string_view file) { return load(file, true); }
 
 bool Audio::recording() const { return keepLog_ || trace_.recording(); }
 
-int Audio::load(const std::string& file, bool stream) {
+int Audio::load(std::string_view file, bool stream) {
   // With no log and no trace (a long windowed session) a call costs no strings or JSON.
-  if (recording()) record({.op = "load", .file = file, .stream = stream});
+  if (recording()) record({.op = "load", .file = std::string(file), .stream = stream});
 
   if (auto it = loaded_.find(file); it != loaded_.end()) return it->second;
 
@@ -47,16 +47,16 @@ int Audio::load(const std::string& file, bool stream) {
   std::error_code ec;
   const auto path = root_ / file;
   if (file.empty() || !std::filesystem::is_regular_file(path, ec)) {
-    if (logLine_) logLine_("missing sound: " + file);
+    if (logLine_) logLine_("missing sound: " + std::string(file));
   } else {
     handle = backend_->load(path, stream);
     if (handle == 0 && logLine_) {
       const std::string why = backend_->lastError();
-      logLine_("unreadable sound: " + file + (why.empty() ? "" : " (" + why + ")"));
+      logLine_("unreadable sound: " + std::string(file) + (why.empty() ? "" : " (" + why + ")"));
     }
   }
-  loaded_.emplace(file, handle);  // a failure is remembered too, so it logs once
-  if (handle > 0) names_[handle] = file;
+  loaded_.emplace(std::string(file), handle);  // a failure is remembered too, so it logs once
+  if (handle > 0) names_[handle] = std::string(file);
   return handle;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -82,8 +83,8 @@ class Audio {
   ~Audio();
 
   /// Returns a sound handle (> 0) or 0.
-  int loadSound(const std::string& file);
-  int loadStream(const std::string& file);
+  int loadSound(std::string_view file);
+  int loadStream(std::string_view file);
   /// loops: 0 plays once, -1 forever. Returns the channel, 0 when nothing plays.
   Channel play(int sound, int loops = 0);
   void stop(Channel ch);
@@ -111,7 +112,8 @@ class Audio {
   void waitForDevice() { backend_->waitReady(); }
 
  private:
-  int load(const std::string& file, bool stream);
+  /// A name loaded before is looked up without building a string: playing costs nothing.
+  int load(std::string_view file, bool stream);
   /// Whether a call is kept anywhere (the log or the trace).
   bool recording() const;
   void record(const AudioCall& call);

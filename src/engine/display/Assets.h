@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -8,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -92,17 +95,49 @@ class Fonts {
  public:
   explicit Fonts(LogFn log);
   ~Fonts();
-  /// Size of a line of text in points at `size` points. Works without a window.
+  /// Size of a line of text in points at `size` points. Works without a window. A string of
+  /// digits alone is measured from the digits' widths, so a ticking clock shapes no text.
   void measure(const std::string& text, float size, bool bold, float& width, float& height);
   /// A font for rasterising at `pixelSize` pixels; null when no font could be opened. Valid
   /// until the next call (the cache of open sizes is bounded).
   TTF_Font* font(int pixelSize, bool bold);
-  const std::string& regularPath() const { return regular_; }
+  /// The pixel widths of "0" to "9" as the font lays each out alone, and the line height.
+  /// A run of digits is as wide as the sum of its digits' widths (the system fonts' digits are
+  /// tabular and unkerned). Null when no font could be opened; valid like font().
+  struct Digits {
+    std::array<int, 10> width{};
+    int height = 0;
+  };
+  const Digits* digits(int pixelSize, bool bold);
+  const std::string& regularPath() {
+    ready();
+    return regular_;
+  }
 
  private:
+  struct Open {
+    TTF_Font* font = nullptr;
+    std::optional<Digits> digits;
+  };
+  Open* open(int pixelSize, bool bold);
+  /// Finds the font files (on the search thread).
+  void find();
+  /// Waits for the search, once; every use of the files goes through it.
+  void ready();
   LogFn log_;
+  std::thread search_;  // fontconfig reads its setup for tens of milliseconds: a window opens
+                        // meanwhile
   std::string regular_, bold_;
-  std::map<std::pair<int, bool>, TTF_Font*> open_;
+  std::map<std::pair<int, bool>, Open> open_;
 };
+
+/// True for a non-empty string of ASCII digits alone (drawn from the digit glyphs).
+inline bool isDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 }  // namespace eng

@@ -42,6 +42,10 @@ std::string match(FcConfig* config, const char* name) {
 
 Fonts::Fonts(LogFn log) : log_(std::move(log)) {
   if (TTF_Init() != 0 && log_) log_(std::string("text disabled: ") + TTF_GetError());
+  search_ = std::thread([this] { find(); });
+}
+
+void Fonts::find() {
   if (FcConfig* config = FcInitLoadConfigAndFonts()) {
     regular_ = match(config, "sans-serif");
     bold_ = match(config, "sans-serif:bold");
@@ -49,21 +53,28 @@ Fonts::Fonts(LogFn log) : log_(std::move(log)) {
   }
   if (!isFile(regular_)) regular_ = isFile(kFallbackRegular) ? kFallbackRegular : "";
   if (!isFile(bold_)) bold_ = isFile(kFallbackBold) ? kFallbackBold : regular_;
+}
+
+void Fonts::ready() {
+  if (!search_.joinable()) return;
+  search_.join();
   if (regular_.empty() && log_) log_("no system font found: texts are not drawn");
 }
 
 Fonts::~Fonts() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  ready();
+  for (auto& [key, o] : open_) TTF_CloseFont(o.font);
   open_.clear();
   TTF_Quit();
 }
 
-TTF_Font* Fonts::font(int pixelSize, bool bold) {
+Fonts::Open* Fonts::open(int pixelSize, bool bold) {
+  ready();
   pixelSize = std::clamp(pixelSize, 1, 1000);
   const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  if (auto it = open_.find(key); it != open_.end()) return &it->second;
   if (open_.size() >= kMaxOpenFonts) {
-    for (auto& [k, f] : open_) TTF_CloseFont(f);
+    for (auto& [k, o] : open_) TTF_CloseFont(o.font);
     open_.clear();
   }
   std::string& path = bold ? bold_ : regular_;
@@ -75,13 +86,43 @@ TTF_Font* Fonts::font(int pixelSize, bool bold) {
     path = (path != fallback && isFile(fallback)) ? fallback : "";
     if (!path.empty()) f = TTF_OpenFont(path.c_str(), pixelSize);
   }
-  if (f) open_.emplace(key, f);
-  return f;
+  if (!f) return nullptr;
+  return &open_.emplace(key, Open{f, std::nullopt}).first->second;
+}
+
+TTF_Font* Fonts::font(int pixelSize, bool bold) {
+  Open* o = open(pixelSize, bold);
+  return o ? o->font : nullptr;
+}
+
+const Fonts::Digits* Fonts::digits(int pixelSize, bool bold) {
+  Open* o = open(pixelSize, bold);
+  if (!o) return nullptr;
+  if (!o->digits) {
+    Digits d;
+    for (int i = 0; i < 10; ++i) {
+      const char glyph[2] = {static_cast<char>('0' + i), 0};
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(o->font, glyph, &w, &h) == 0) d.width[static_cast<std::size_t>(i)] = w;
+    }
+    d.height = TTF_FontHeight(o->font);
+    o->digits = d;
+  }
+  return &*o->digits;
 }
 
 void Fonts::measure(const std::string& text, float size, bool bold, float& width, float& height) {
   const int points = std::max(1, static_cast<int>(std::lround(size)));
   const float k = size > 0 ? size / static_cast<float>(points) : 0.0f;
+  if (isDigits(text)) {
+    if (const Digits* d = digits(points, bold)) {
+      int w = 0;
+      for (char c : text) w += d->width[static_cast<std::size_t>(c - '0')];
+      width = static_cast<float>(w) * k;
+      height = static_cast<float>(d->height) * k;
+      return;
+    }
+  }
   TTF_Font* f = font(points, bold);
   if (!f) {
     // No font: a rough box so layouts still work.

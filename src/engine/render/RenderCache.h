@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,15 @@ struct RenderContext::Cache {
     int pixelSize = 0;
     bool bold = false;
     std::string text;  // guards against a new object at a freed object's address
+    std::uint64_t lastUsed = 0;
+  };
+
+  /// The glyphs "0" to "9" side by side in one texture, per pixel size and weight: a changing
+  /// number (the run clock) is drawn from it without rasterising or allocating anything.
+  struct DigitAtlas {
+    SDL_Texture* texture = nullptr;  // null: no font, or the atlas could not be made
+    std::array<int, 10> x{}, w{};    // each glyph's column and width, in texels
+    int texW = 0, texH = 0;
     std::uint64_t lastUsed = 0;
   };
 
@@ -63,6 +73,7 @@ struct RenderContext::Cache {
   bool picturesPending = false;   // a picture was not drawn yet: decoding, or over the budget
   std::size_t uploadedBytes = 0;  // texture bytes made this frame
   std::unordered_map<const void*, TextEntry> texts;
+  std::map<std::pair<int, bool>, DigitAtlas> digitAtlases;
   std::uint64_t frame = 0;
   Affine m;  // view x object transform of the primitive being built
 

@@ -43,6 +43,9 @@ RenderContext::~RenderContext() {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
   for (auto& [owner, entry] : cache_->texts) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, atlas] : cache_->digitAtlases) {
+    if (atlas.texture) SDL_DestroyTexture(atlas.texture);
+  }
 }
 
 void RenderContext::beginFrame() {

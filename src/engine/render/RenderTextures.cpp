@@ -23,6 +23,17 @@ constexpr std::uint64_t kPictureTtlFrames = 300;
 constexpr std::size_t kUploadBytesPerFrame = 8u << 20;
 enum class Kind : int { Image = 100, Text };
 
+/// Text drawn one texel to one pixel sits on whole pixels, so upright text stays crisp. `k` is
+/// points per texel, the box is 2hw x 2hh points centred on the object.
+void snapTexels(Affine& m, float k, float hw, float hh) {
+  const bool oneToOne = std::fabs(m.a * k - 1) < 1e-3f && std::fabs(m.d * k - 1) < 1e-3f &&
+                        std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+  if (!oneToOne) return;
+  const Vec2 corner = m.apply({-hw, -hh});
+  m.tx += std::round(corner.x) - corner.x;
+  m.ty += std::round(corner.y) - corner.y;
+}
+
 }  // namespace
 
 void RenderContext::endFrame() {
@@ -52,6 +63,15 @@ void RenderContext::dropUnused() {
     if (cache_->frame - it->second.lastUsed > kTextTtlFrames) {
       SDL_DestroyTexture(it->second.texture);
       it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto& atlases = cache_->digitAtlases;
+  for (auto it = atlases.begin(); it != atlases.end();) {
+    if (cache_->frame - it->second.lastUsed > kTextTtlFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = atlases.erase(it);
     } else {
       ++it;
     }
@@ -153,6 +173,7 @@ void RenderContext::text(const Affine& t, const Text& txt, Color col) {
     c.signAll(Kind::Text, c.m, pixelSize, txt.bold(), txt.size(), col);
     return c.sign(txt.text().data(), txt.text().size());
   }
+  if (isDigits(txt.text()) && digitText(txt, pixelSize, col)) return;
   Cache::TextEntry& e = c.texts[&txt];
   e.lastUsed = c.frame;
   const bool fresh = e.texture && e.revision == txt.revision() && e.pixelSize == pixelSize &&
@@ -192,14 +213,7 @@ void RenderContext::text(const Affine& t, const Text& txt, Color col) {
   const float k = txt.size() / static_cast<float>(pixelSize);
   const float hw = static_cast<float>(e.texW) * k / 2, hh = static_cast<float>(e.texH) * k / 2;
   c.m = view * t;
-  const bool oneToOne = std::fabs(c.m.a * k - 1) < 1e-3f && std::fabs(c.m.d * k - 1) < 1e-3f &&
-                        std::fabs(c.m.b) < 1e-6f && std::fabs(c.m.c) < 1e-6f;
-  if (oneToOne) {
-    // Texels on whole pixels, so upright text stays crisp.
-    const Vec2 corner = c.m.apply({-hw, -hh});
-    c.m.tx += std::round(corner.x) - corner.x;
-    c.m.ty += std::round(corner.y) - corner.y;
-  }
+  snapTexels(c.m, k, hw, hh);
   SDL_SetTextureColorMod(e.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(e.texture, 255);
   begin(e.texture, true);
@@ -208,5 +222,89 @@ void RenderContext::text(const Affine& t, const Text& txt, Color col) {
   c.vertex({hw, hh}, col, {1, 1});
   c.vertex({-hw, hh}, col, {0, 1});
   for (int i : {0, 1, 2, 0, 2, 3}) c.index(i);
+}
+
+namespace {
+
+// Empty texels between glyphs, so a scaled glyph's filtering never reaches its neighbour.
+constexpr int kAtlasGap = 2;
+
+SDL_Texture* makeDigitAtlas(SDL_Renderer* renderer, TTF_Font* font, const Fonts::Digits& d,
+                            std::array<int, 10>& x, int& texW) {
+  texW = kAtlasGap;
+  for (std::size_t i = 0; i < 10; ++i) {
+    x[i] = texW;
+    texW += d.width[i] + kAtlasGap;
+  }
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormat(0, texW, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!sheet) return nullptr;
+  SDL_FillRect(sheet, nullptr, 0);
+  const SDL_Color white{255, 255, 255, 255};
+  for (std::size_t i = 0; i < 10; ++i) {
+    const char glyph[2] = {static_cast<char>('0' + i), 0};
+    SDL_Surface* g = TTF_RenderUTF8_Blended(font, glyph, white);
+    if (!g) continue;
+    SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);  // copied with its coverage as alpha
+    SDL_Rect at{x[i], 0, std::min(g->w, d.width[i]), std::min(g->h, d.height)};
+    SDL_Rect from{0, 0, at.w, at.h};
+    SDL_BlitSurface(g, &from, sheet, &at);
+    SDL_FreeSurface(g);
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, sheet);
+  SDL_FreeSurface(sheet);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+}  // namespace
+
+bool RenderContext::digitText(const Text& txt, int pixelSize, Color col) {
+  auto& c = *cache_;
+  const auto key = std::make_pair(pixelSize, txt.bold());
+  auto it = c.digitAtlases.find(key);
+  if (it == c.digitAtlases.end()) {
+    Cache::DigitAtlas atlas;
+    TTF_Font* font = fonts_.font(pixelSize, txt.bold());
+    const Fonts::Digits* d = fonts_.digits(pixelSize, txt.bold());
+    if (font && d) {
+      atlas.texture = makeDigitAtlas(renderer_, font, *d, atlas.x, atlas.texW);
+      atlas.w = d->width;
+      atlas.texH = d->height;
+    }
+    it = c.digitAtlases.emplace(key, atlas).first;
+  }
+  Cache::DigitAtlas& a = it->second;
+  a.lastUsed = c.frame;
+  if (!a.texture) return false;
+  // Laid out as the text is measured: glyph after glyph, centred on the object.
+  const float k = txt.size() / static_cast<float>(pixelSize);
+  int total = 0;
+  for (char ch : txt.text()) total += a.w[static_cast<std::size_t>(ch - '0')];
+  const float hw = static_cast<float>(total) * k / 2, hh = static_cast<float>(a.texH) * k / 2;
+  snapTexels(c.m, k, hw, hh);
+  SDL_SetTextureColorMod(a.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(a.texture, 255);
+  begin(a.texture, true);
+  const float texW = static_cast<float>(a.texW);
+  float left = -hw;
+  int first = 0;
+  for (char ch : txt.text()) {
+    const auto i = static_cast<std::size_t>(ch - '0');
+    const float right = left + static_cast<float>(a.w[i]) * k;
+    const float u0 = static_cast<float>(a.x[i]) / texW;
+    const float u1 = static_cast<float>(a.x[i] + a.w[i]) / texW;
+    c.vertex({left, -hh}, col, {u0, 0});
+    c.vertex({right, -hh}, col, {u1, 0});
+    c.vertex({right, hh}, col, {u1, 1});
+    c.vertex({left, hh}, col, {u0, 1});
+    for (int v : {0, 1, 2, 0, 2, 3}) c.index(first + v);
+    first += 4;
+    left = right;
+  }
+  return true;
 }
 }  // namespace eng

@@ -117,6 +117,9 @@ class RenderContext {
   /// Starts a primitive drawn with `texture` (null: colour only), blended or not.
   void begin(SDL_Texture* texture, bool blended);
   void imageGeometry(float w, float h, SDL_Texture* texture, bool blended, Color tint);
+  /// Draws a text of digits alone from the digit atlas of its size (c.m already set); false
+  /// when there is no atlas (the text is rasterised whole instead).
+  bool digitText(const Text& text, int pixelSize, Color c);
 
   SDL_Renderer* renderer_;
   Assets& assets_;

@@ -16,7 +16,17 @@ int transitionManager::add(eng::DisplayObject& object, eng::TweenParams params) 
   params.onComplete = [this, id, serial](eng::DisplayObject& obj) { complete(id, serial, obj); };
   entry.params = params;
   // Registered before the tween starts, so a zero-length tween that completes at once finds it.
-  db[id] = std::move(entry);
+  if (spare_.empty()) {
+    db[id] = std::move(entry);
+  } else {
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    node.mapped() = std::move(entry);
+    auto placed = db.insert(std::move(node));
+    // An id still taken is replaced, as the plain assignment above does.
+    if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
+  }
   ++transitionId;
   ++goingOn;
   eng::TweenId tween = tweens_.to(object, std::move(params));
@@ -33,7 +43,9 @@ void transitionManager::complete(int id, std::uint32_t serial, eng::DisplayObjec
   if (auto done = std::move(it->second.callerDone)) done(obj);
   it = db.find(id);
   if (it != db.end() && it->second.serial == serial) {
-    db.erase(it);
+    auto node = db.extract(it);
+    node.mapped() = TransitionEntry{};  // holds nothing of the finished tween
+    spare_.push_back(std::move(node));
     --goingOn;
   }
 }
@@ -59,7 +71,12 @@ bool transitionManager::cancelAll(bool keep) {
   }
   if (!keep) {
     paused = false;
-    db.clear();
+    // The nodes stay for the next level's tweens.
+    while (!db.empty()) {
+      auto node = db.extract(db.begin());
+      node.mapped() = TransitionEntry{};
+      spare_.push_back(std::move(node));
+    }
     goingOn = 0;
     transitionId = 1;
   }

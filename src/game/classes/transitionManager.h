@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/time/Tweens.h"
@@ -46,6 +47,9 @@ class transitionManager {
   void complete(int id, std::uint32_t serial, eng::DisplayObject& obj);
   eng::Tweens& tweens_;
   std::uint32_t nextSerial_ = 1;
+  /// Entries' nodes kept from completed tweens: a chain of tweens (one link starting the next)
+  /// reuses them instead of allocating one per link.
+  std::vector<std::map<int, TransitionEntry>::node_type> spare_;
 };
 
 }  // namespace lumidor

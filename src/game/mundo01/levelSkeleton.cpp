@@ -1,6 +1,7 @@
 #include "game/mundo01/levelSkeleton.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "game/Game.h"
@@ -542,8 +543,10 @@ void LevelSkeleton::startLink(std::size_t chain, std::size_t link) {
   p.y = l.y;
   p.rotation = l.rotation;
   p.alpha = l.alpha;
-  const std::size_t next = (link + 1) % c.links.size();
-  p.onComplete = [this, chain, next](eng::DisplayObject&) { startLink(chain, next); };
+  // Two 32-bit indices keep the closure inside the std::function: a link allocates nothing.
+  const auto at = static_cast<std::uint32_t>(chain);
+  const auto next = static_cast<std::uint32_t>((link + 1) % c.links.size());
+  p.onComplete = [this, at, next](eng::DisplayObject&) { startLink(at, next); };
   tween(*obj, std::move(p));
 }
 
