@@ -120,6 +120,23 @@ TEST_F(Fase10Gate, TheGateStopsTheHeroOnTheTallPillarUntilTheKeyLiftsIt) {
   EXPECT_GT(run.hero()->x(), 419);  // off the pillar's right edge, into the shaft
 }
 
+// A crush leaves the transition registry running: the gate the key set rising goes on rising.
+TEST_F(Fase10Gate, AWheelCrushLeavesTheRisingGateRising) {
+  eng::Image* gate = run.image(kThinGate);
+  auto keys = run.tagged("key");
+  ASSERT_EQ(keys.size(), 1u);
+  run.hero()->setPosition(keys[0]->x(), keys[0]->y());
+  ASSERT_TRUE(run.t.runUntil([&] { return run.playCount("sounds/getKey.ogg") == 1; }, 5));
+  run.t.frames(10);
+  eng::Image* wheel = run.images(kWheel).at(0);  // fixed, beside the second rock
+  run.hero()->setPosition(wheel->x(), wheel->y());
+  ASSERT_TRUE(run.runToEnd(5));
+  EXPECT_EQ(run.playCount("sounds/arg.ogg"), 1);
+  const float crushedAt = gate->y();
+  run.t.frames(10);
+  EXPECT_LT(gate->y(), crushedAt - 2);
+}
+
 class Fase10Deaths : public ::testing::TestWithParam<DefeatCase> {};
 
 TEST_P(Fase10Deaths, EachHazardKillsItsOwnWay) { expectDefeat("mundo01.fase10", GetParam(), 600); }
