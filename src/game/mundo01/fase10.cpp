@@ -65,6 +65,18 @@ constexpr Hazard wheel(float x, float y, Orbit path) {
   h.path = path;
   return h;
 }
+/// A path on the ring round the key, radius 30 about (251, 131).
+constexpr Orbit ring(double px, double py, float spin) {
+  return {.cx = 251,
+          .cy = 131,
+          .rx = 30,
+          .ry = 30,
+          .kx = kK,
+          .ky = kK,
+          .px = px,
+          .py = py,
+          .spin = spin};
+}
 constexpr Hazard gear(float x) {
   return {{"img/fase5/engrenagemComApoio.png", 16, 17, x, 25, tags::kSpikedWheel, kHazardBody},
           {.cx = x, .cy = 130, .ry = 105, .ky = kK, .py = kTheta0 + kPi / 2}};  // y 25..235
@@ -77,31 +89,12 @@ constexpr Hazard kHazards[] = {
     // y 185..235 from the top.
     wheel(235, 185,
           {.cx = 235, .cy = 210, .ry = 25, .ky = kK, .py = kTheta0 + kPi / 2, .spin = -8}),
-    // The ring round the key, radius 30 about (251, 131): one from its left end clockwise,
-    // the other from its top anticlockwise.
-    wheel(221, 131,
-          {.cx = 251,
-           .cy = 131,
-           .rx = 30,
-           .ry = 30,
-           .kx = kK,
-           .ky = kK,
-           .px = kTheta0,
-           .py = kTheta0,
-           .spin = 8}),
-    wheel(251, 101,
-          {.cx = 251,
-           .cy = 131,
-           .rx = 30,
-           .ry = 30,
-           .kx = kK,
-           .ky = kK,
-           .px = kTheta0 - kPi / 2,
-           .py = kTheta0 + kPi / 2,
-           .spin = -8}),
-    wheel(393, 168, 8), wheel(442, 130, -8),  // in the shaft
-    wheel(470, 180, 8),                       // in the shaft
-    wheel(420, 210, -8),                      // in the shaft
+    // The ring round the key: one from its left end clockwise, the other from its top
+    // anticlockwise.
+    wheel(221, 131, ring(kTheta0, kTheta0, 8)),
+    wheel(251, 101, ring(kTheta0 - kPi / 2, kTheta0 + kPi / 2, -8)),
+    wheel(393, 168, 8),                                            // on the tall pillar's left face
+    wheel(442, 130, -8), wheel(470, 180, 8), wheel(420, 210, -8),  // in the shaft
     gear(45), gear(300)};
 // rodaEspinho11, in front of all: x 315..385.
 constexpr Hazard kFrontWheel =

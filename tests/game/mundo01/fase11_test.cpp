@@ -60,10 +60,7 @@ TEST(Fase11, CameraReplayShowsTheViewFollowTheHeroUpToItsRightBound) {
 class Fase11Defeat : public ::testing::TestWithParam<DefeatCase> {};
 
 TEST_P(Fase11Defeat, EndsOnceWithItsOwnSoundAndDebris) {
-  LevelRun run(kScene, GetParam().replay);
-  ASSERT_TRUE(run.runToEnd(1500));
-  EXPECT_FALSE(run.hero()->isVisible());
-  expectDefeatEnding(run, GetParam());
+  expectDefeat(kScene, GetParam(), 1500, /*heroHidden=*/true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Fase11Defeat,

@@ -87,10 +87,7 @@ TEST(Fase12, TheViewFollowsTheBoatAndStopsAtItsRightBound) {
 class Fase12Defeat : public ::testing::TestWithParam<DefeatCase> {};
 
 TEST_P(Fase12Defeat, EndsOnceWithItsOwnSoundAndDebris) {
-  LevelRun run(kScene, GetParam().replay);
-  ASSERT_TRUE(run.runToEnd(1600));
-  EXPECT_FALSE(run.hero()->isVisible());
-  expectDefeatEnding(run, GetParam());
+  expectDefeat(kScene, GetParam(), 1600, /*heroHidden=*/true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Fase12Defeat,

@@ -182,10 +182,14 @@ inline void expectDefeatEnding(LevelRun& run, const DefeatCase& c) {
 }
 
 /// Plays `c.replay` on `scene` until the level ends (within `max` frames), then checks its
-/// ending.
-inline void expectDefeat(const std::string& scene, const DefeatCase& c, int max) {
+/// ending; `heroHidden`: the hero is out of sight the moment it ends, whatever ended it.
+inline void expectDefeat(const std::string& scene, const DefeatCase& c, int max,
+                         bool heroHidden = false) {
   LevelRun run(scene, c.replay);
   ASSERT_TRUE(run.runToEnd(max));
+  if (heroHidden) {
+    EXPECT_FALSE(run.hero()->isVisible());
+  }
   expectDefeatEnding(run, c);
 }
 
