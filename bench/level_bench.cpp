@@ -9,7 +9,9 @@
 //                     a window: allocations per jump;
 //   BM_SceneRendered/ BM_Scene plus the software render at 1 pixel per point;
 //   BM_TweenChain/    endless tween chains, on the engine's tweens and through the game's
-//                     transition registry: allocations per link.
+//                     transition registry: allocations per link;
+//   BM_Runs/          level 1 won once, then played again by keys (recorded) with the ghost of
+//                     that best run, or that best run watched.
 // To see who allocates in a measured loop, stop in bench::onMeasuredAlloc (alloc_counter.h).
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@
 #include "engine/display/Group.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Game.h"
+#include "game/classes/Runs.h"
 #include "game/classes/transitionManager.h"
 
 namespace {
@@ -264,6 +267,50 @@ void BM_TweenChain(benchmark::State& state, bool registry) {
 }
 BENCHMARK_CAPTURE(BM_TweenChain, engine, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenChain, registry, true)->Unit(benchmark::kMicrosecond);
+
+// Kept runs: recording every input and the hero's path, the ghost following the best run, and
+// a best run watched, all within what was reserved when the level began.
+void BM_Runs(benchmark::State& state, bool watch) {
+  HeadlessGame run("mundo01.fase1");
+  eng::Engine& e = *run.engine;
+  std::string error;
+  if (!e.loadReplay(LUMIDOR_REPLAY_DIR "/fase1-win.replay", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (int i = 0; i < 900 && e.scenes.currentName() != "reloadScene"; ++i) e.runFrame();
+  if (watch) {
+    run.game->runs->watch("mundo01.fase1");
+  } else {
+    run.game->gotoScene("mundo01.fase1");
+  }
+  e.runFrame();
+  // Nothing kept in memory, as in a window: the level's jumps and sounds are not what is measured.
+  e.trace.setKeepInMemory(false);
+  e.audio->setKeepLog(false);
+  e.runFrames(kWarmupFrames);
+  const std::uint64_t news = bench::newCalls();
+  std::uint64_t n = 0;
+  bench::armAllocBreak(true);
+  for (auto _ : state) {
+    if (!watch) {
+      const char* key = n % kWalkCycle < kWalkCycle / 2 ? "left" : "right";
+      if (n % (kWalkCycle / 2) == 0) e.playerKey(key, eng::KeyPhase::Down);
+      if (n % (kWalkCycle / 2) == kWalkFrames) e.playerKey(key, eng::KeyPhase::Up);
+    }
+    e.runFrame();
+    ++n;
+  }
+  bench::armAllocBreak(false);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::newCalls() - news) / static_cast<double>(state.iterations());
+  if (e.scenes.currentName() != "mundo01.fase1" || run.game->runs->watching() != watch ||
+      (!watch && !run.game->runs->ghost())) {
+    state.SkipWithError("not playing the level as asked");
+  }
+}
+BENCHMARK_CAPTURE(BM_Runs, ghost, false)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Runs, watch, true)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 [[maybe_unused]] const bool kRegistered = [] {
   struct Family {

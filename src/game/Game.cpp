@@ -4,6 +4,7 @@
 #include "game/classes/Collision.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
+#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
 #include "game/classes/Settings.h"

@@ -21,6 +21,7 @@ class SettingsMenu;
 class Sound;
 class Collision;
 class ScoreGoogle;
+class Runs;
 class transitionManager;
 class timerManager;
 
@@ -68,6 +69,7 @@ class Game {
   std::unique_ptr<Collision> collision;
   std::unique_ptr<ScoreGoogle> scoreGoogle;
   std::unique_ptr<timerManager> timerManagerModule;
+  std::unique_ptr<Runs> runs;  ///< the player's recorded runs, best runs and ghosts
 
   /// Change of scene with a record (shared: a level's record outlives it), or by name alone.
   /// The change happens at the end of the frame; asked twice in one frame, the last one wins.

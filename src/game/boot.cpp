@@ -5,6 +5,7 @@
 #include "game/classes/Collision.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
+#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
 #include "game/classes/Settings.h"
@@ -53,6 +54,7 @@ void boot(Game& game, const std::string& firstScene) {
   game.scoreGoogle = std::make_unique<ScoreGoogle>(game);
   game.timerManagerModule = std::make_unique<timerManager>(engine.timers);
   game.timerStash = game.timerManagerModule.get();
+  game.runs = std::make_unique<Runs>(game);
 
   // 6. Both saved tables exist from the first start on (the tables are not kept).
   game.score2->loadTable(kLevelFile);

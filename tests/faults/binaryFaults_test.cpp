@@ -21,6 +21,8 @@
 
 #include "../support/Headless.h"
 #include "../support/TempDir.h"
+#include "game/classes/Runs.h"
+#include "game/runFile.h"
 
 namespace eng {
 namespace {
@@ -272,8 +274,15 @@ TEST(BinaryFaults, KillsDuringSavesLeaveWholeFilesAndNeverGoBack) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names,
-            (std::vector<std::string>{"leaderboard.json", "level.json", "level.json.bak",
+            (std::vector<std::string>{"leaderboard.json", "level.json", "level.json.bak", "runs",
                                       "serviceGoogleScore.json", "serviceGoogleScore.json.bak"}));
+  // The kept runs too: whole files under the names the game gives them, no temp left over.
+  for (const auto& e : fs::directory_iterator(data / "runs")) {
+    EXPECT_TRUE(lumidor::Runs::ownName(e.path().filename().string())) << e.path().filename();
+    lumidor::RunFile run;
+    std::string error;
+    EXPECT_TRUE(lumidor::parseRun(eng::test::readFile(e.path()), run, error)) << error;
+  }
 }
 
 // ---- Two games on one folder

@@ -23,6 +23,8 @@ class Random {
   int upTo(int n);
   /// a..b inclusive (either order).
   int between(int a, int b);
+  /// Starts the sequence again from `seed` (a level starts from the run's seed).
+  void reseed(std::uint32_t seed) { gen_.seed(seed); }
 
  private:
   std::mt19937 gen_;

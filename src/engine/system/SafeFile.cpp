@@ -128,7 +128,7 @@ bool writeAtomic(const fs::path& folder, const std::string& name, const std::str
     return false;
   }
   // The rename reaches the disk with the folder's entry.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -18,6 +18,7 @@ constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kWindow = "window";
 constexpr const char* kButtons = "onScreenButtons";
 constexpr const char* kBanners = "banners";
+constexpr const char* kGhost = "ghost";
 constexpr const char* kKeys = "keys";
 
 constexpr std::array<OnScreenButtons, 3> kButtonModes{
@@ -141,6 +142,12 @@ void Settings::readFields(const json& file, std::string& unusable) {
     else
       note(unusable, kBanners);
   }
+  if (const json* v = field(kGhost)) {
+    if (v->is_boolean())
+      ghost_ = v->get<bool>();
+    else
+      note(unusable, kGhost);
+  }
   if (const json* v = field(kKeys)) {
     // Keys go together: a table with a bad or a shared key is not used at all, so no action is
     // left without a key and no key does two things.
@@ -196,6 +203,11 @@ void Settings::setOnScreenButtons(OnScreenButtons mode) {
 void Settings::setBanners(bool on) {
   banners_ = on;
   stored_[kBanners] = on;
+}
+
+void Settings::setGhost(bool on) {
+  ghost_ = on;
+  stored_[kGhost] = on;
 }
 
 bool Settings::bindKey(KeyAction action, const std::string& input) {

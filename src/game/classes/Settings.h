@@ -25,7 +25,7 @@ using KeyMap = std::array<std::string, kKeyActions>;
 /// untouched until the player changes that setting, so a newer version's file survives.
 ///
 ///   {"musicVolume":100, "effectsVolume":100, "fullscreen":false,
-///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false,
+///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false, "ghost":true,
 ///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"}}
 class Settings {
  public:
@@ -63,6 +63,10 @@ class Settings {
   bool banners() const { return banners_; }
   void setBanners(bool on);
 
+  /// The ghost of a level's best run while playing it.
+  bool ghost() const { return ghost_; }
+  void setGhost(bool on);
+
   const KeyMap& keys() const { return keys_; }
   const std::string& key(KeyAction action) const { return keys_[index(action)]; }
   /// Puts `action` on `input`. An action that had that key takes the old key of `action`, so
@@ -96,6 +100,7 @@ class Settings {
   int windowH_ = kDefaultWindowH;
   OnScreenButtons buttons_ = OnScreenButtons::Auto;
   bool banners_ = false;  // off on a desktop: the strip would hide the top of a level
+  bool ghost_ = true;
   KeyMap keys_ = defaultKeys();
 };
 

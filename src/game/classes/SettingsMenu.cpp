@@ -151,6 +151,11 @@ void SettingsMenu::build(eng::Group& panel) {
     game_.settings->setBanners(!game_.settings->banners());
     changed();
   });
+  addText(panel, "Ghost", 290, kBannerY, kTextSize);
+  addButton(panel, "ghost", 380, kBannerY, 70, [this] {
+    game_.settings->setGhost(!game_.settings->ghost());
+    changed();
+  });
 
   addText(panel, "Keys", kLabelLeft, kKeysY, kTextSize);
   for (std::size_t i = 0; i < kActions.size(); ++i) {
@@ -293,6 +298,7 @@ void SettingsMenu::refresh() {
              s.onScreenButtons() == mode);
   }
   setLabel("banner", s.banners() ? "On" : "Off", s.banners());
+  setLabel("ghost", s.ghost() ? "On" : "Off", s.ghost());
   for (KeyAction action : kActions) {
     const bool waiting = waiting_ == action;
     const std::string name = std::string("key.") + Settings::actionName(action);

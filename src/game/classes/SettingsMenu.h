@@ -33,7 +33,7 @@ class SettingsMenu {
 
   /// A button while open, by name: "musicDown", "musicUp", "effectsDown", "effectsUp",
   /// "fullscreen", "sizeDown", "sizeUp", "buttons.auto", "buttons.always", "buttons.never",
-  /// "banner", "key.left", "key.right", "key.jump", "key.back", "key.retry", "resetKeys",
+  /// "banner", "ghost", "key.left", "key.right", "key.jump", "key.back", "key.retry", "resetKeys",
   /// "done". Null when closed or unknown.
   eng::DisplayObject* button(const std::string& name) const;
   /// The action waiting for its new key, if any.

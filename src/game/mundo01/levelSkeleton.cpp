@@ -9,6 +9,7 @@
 #include "game/classes/Alert.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
+#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
 #include "game/classes/Sound.h"
@@ -52,7 +53,7 @@ LevelSkeleton::LevelSkeleton(Game& game, LevelSettings settings)
 
 LevelSkeleton::~LevelSkeleton() = default;
 
-void LevelSkeleton::create(eng::Group& group, eng::Group& /*overlay*/) {
+void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   // 1. A world the last defeat left paused runs again.
   engine_.physics.start();
   // 2, 3. Scene group, level state and a fresh record (the received one is only read by
@@ -92,9 +93,13 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& /*overlay*/) {
   } else {
     game_.ads.hide();
   }
+  // The play is recorded from here on (or a kept run plays in the player's stead).
+  if (game_.runs)
+    game_.runs->levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clockStart);
 }
 
 void LevelSkeleton::clean() {
+  if (game_.runs) game_.runs->levelEnded();
   engine_.events.removeAll();
   engine_.input.unbindAll();
 }
@@ -351,6 +356,7 @@ void LevelSkeleton::registerListeners() {
 }
 
 void LevelSkeleton::frame() {
+  if (game_.runs) game_.runs->levelFrame(hero_.get());
   if (eng::DisplayObject* h = hero_.get()) {
     if (step_ != 0) h->setX(h->x() + step_);  // standing still needs no move of the body
     // Safety net: a hero far below the world has fallen, whatever the sensor reported.
@@ -419,8 +425,11 @@ void LevelSkeleton::defeatSequence() { game_.wall->collision(settings_.sceneName
 void LevelSkeleton::goalSequence() {
   if (settings_.goal == GoalVariant::None || !beginEnding()) return;
   Score2& tables = *game_.score2;
+  // A watched run wins nothing: no table, score or leaderboard changes.
+  const bool watched = game_.runs && game_.runs->watching();
+  if (game_.runs) game_.runs->levelWon();
   // 1. Unlock the next level.
-  if (settings_.progressCell) {
+  if (settings_.progressCell && !watched) {
     nlohmann::json grid = tables.loadTable(kLevelFile);
     const auto row = static_cast<std::size_t>(settings_.progressCell->row - 1);
     const auto col = static_cast<std::size_t>(settings_.progressCell->column - 1);
@@ -430,7 +439,7 @@ void LevelSkeleton::goalSequence() {
     }
   }
   // 2. Score.
-  if (settings_.points) {
+  if (settings_.points && !watched) {
     nlohmann::json list = game_.scoreGoogle->checkPointsGamePhase(*settings_.points);
     tables.saveTableGoogleScore(list, kScoreFile);
     if (auto score = Score2::scoreOf(list)) game_.scoreGoogle->submit(*score);
@@ -450,7 +459,7 @@ void LevelSkeleton::goalSequence() {
   }
   // 4.
   if (settings_.goalStopsGear) game_.sound->stopGear();
-  onGoal();
+  if (!watched) onGoal();
   // 5, 6.
   markWin();
   game_.gotoScene("reloadScene", record_);

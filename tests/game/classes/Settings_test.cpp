@@ -40,6 +40,7 @@ TEST_F(SettingsFile, DefaultsOnFirstUse) {
   EXPECT_EQ(s.windowHeight(), Settings::kDefaultWindowH);
   EXPECT_EQ(s.onScreenButtons(), OnScreenButtons::Auto);
   EXPECT_FALSE(s.banners());  // a desktop shows no banner unless asked
+  EXPECT_TRUE(s.ghost());     // the best run's ghost, once there is one
   EXPECT_EQ(s.keys(), Settings::defaultKeys());
   EXPECT_TRUE(lines.empty());
   // Nothing is written until the player changes a setting.
@@ -55,13 +56,14 @@ TEST_F(SettingsFile, RoundTripThroughTheFile) {
   s.setWindowSize(1280, 800);
   s.setOnScreenButtons(OnScreenButtons::Never);
   s.setBanners(true);
+  s.setGhost(false);
   ASSERT_TRUE(s.bindKey(KeyAction::Jump, "space"));
   ASSERT_TRUE(s.bindKey(KeyAction::Retry, "f5"));
   ASSERT_TRUE(s.save());
 
   EXPECT_EQ(onDisk(), json::parse(R"({"musicVolume":35,"effectsVolume":0,"fullscreen":true,
       "window":{"width":1280,"height":800},"onScreenButtons":"never","banners":true,
-      "keys":{"left":"left","right":"right","jump":"space","back":"escape","retry":"f5"}})"));
+      "ghost":false,"keys":{"left":"left","right":"right","jump":"space","back":"escape","retry":"f5"}})"));
   // Saved like the other tables: a last good copy beside it.
   EXPECT_TRUE(fs::exists(dir.path() / "settings.json.bak"));
 
@@ -75,6 +77,7 @@ TEST_F(SettingsFile, RoundTripThroughTheFile) {
   EXPECT_EQ(back.windowHeight(), 800);
   EXPECT_EQ(back.onScreenButtons(), OnScreenButtons::Never);
   EXPECT_TRUE(back.banners());
+  EXPECT_FALSE(back.ghost());
   EXPECT_EQ(back.key(KeyAction::Jump), "space");
   EXPECT_EQ(back.key(KeyAction::Retry), "f5");
   EXPECT_EQ(back.stored(), s.stored());

@@ -83,16 +83,19 @@ TEST_F(SettingsScreen, DisplayButtonsAndBannerAreSaved) {
   tapButton("sizeUp");
   tapButton("buttons.never");
   tapButton("banner");
+  tapButton("ghost");
   EXPECT_TRUE(settings().fullscreen());
   EXPECT_EQ(settings().windowWidth(), 1200);
   EXPECT_EQ(engine().windowMode(), (eng::WindowMode{true, 1200, 800}));
   EXPECT_EQ(settings().onScreenButtons(), OnScreenButtons::Never);
   EXPECT_TRUE(settings().banners());
+  EXPECT_FALSE(settings().ghost());
   const auto disk = onDisk();
   EXPECT_EQ(disk["fullscreen"], true);
   EXPECT_EQ(disk["window"], (nlohmann::json{{"width", 1200}, {"height", 800}}));
   EXPECT_EQ(disk["onScreenButtons"], "never");
   EXPECT_EQ(disk["banners"], true);
+  EXPECT_EQ(disk["ghost"], false);
   EXPECT_EQ(t.trace("window").back()["fullscreen"], true);
 }
 
