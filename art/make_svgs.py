@@ -975,6 +975,30 @@ def _l_block(s, w, h):
     padlock(s, x + fw * 0.72, y + fh * 0.68, 24)
 
 
+def watch_eye(s, cx, cy, size, iris, sw=None):
+    # An open eye whose iris holds a play triangle: watch the run again.
+    k = size / 2.0
+    hy = k * 0.62
+    d = "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(cx - k), f(cy), f(cx), f(cy - 2 * hy), f(cx + k), f(cy),
+        f(cx), f(cy + 2 * hy), f(cx - k), f(cy))
+    s.path(d, "#ffffff", sw=sw)
+    s.circle(cx, cy, k * 0.46, iris, sw=sw)
+    play_tri(s, cx + k * 0.05, cy, k * 0.42, "#ffffff")
+
+
+@img("img/iconLargeWatch.png")
+def _l_watch(s, w, h):
+    x, y, fw, fh = large_icon(s, w, h, P["purple_btn"], P["purple_btn_dark"])
+    watch_eye(s, x + fw / 2, y + fh / 2, 42, P["purple_btn_dark"])
+
+
+@img("img/icon_watch.png")
+def _i_watch(s, w, h):
+    x, y, fw, fh = small_icon(s, w, h, P["purple_btn"], P["purple_btn_dark"])
+    watch_eye(s, x + fw / 2, y + fh / 2, 21, P["purple_btn_dark"], sw=0.9)
+
+
 # =====================================================================
 # level maps
 # =====================================================================

@@ -5,6 +5,7 @@
 
 #include "game/Game.h"
 #include "game/SceneRecord.h"
+#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
@@ -21,6 +22,9 @@ constexpr eng::Color kTitleColour{255, 250, 235, 255};
 constexpr eng::Color kTitleShadow{20, 30, 50, 255};
 constexpr float kArrowW = 249, kArrowH = 233, kArrowScale = 0.2f;
 constexpr float kButtonW = 80, kButtonH = 81, kButtonScale = 0.5f;
+// The watch badge sits on a level button's lower right corner.
+constexpr float kWatchW = 29, kWatchH = 30, kWatchScale = 0.6f;
+constexpr float kWatchDx = 24, kWatchDy = 14;
 
 bool isUnlocked(const nlohmann::json& cell) { return cell.is_number() && cell == 1; }
 
@@ -84,6 +88,7 @@ void mapaFases::build(eng::Group& group) {
     }
     if (!firstOpen) firstOpen = &button;
   }
+  addWatchIcons(group, count, row);
 
   eng::DisplayObject& backArrow = addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
   addArrow(group, "img/avancar.png", kForwardX, &mapaFases::forward);
@@ -97,6 +102,36 @@ void mapaFases::build(eng::Group& group) {
   eng::Text& title = display.newText(group, world_.title, 0, kTitleTop, kTitleSize);
   title.color = kTitleColour;
   title.setX(game_._W / 2);
+}
+
+void mapaFases::addWatchIcons(eng::Group& group, int count, const nlohmann::json& row) {
+  if (!game_.runs) return;
+  eng::Display& display = game_.engine.display;
+  for (int i = 1; i <= count && i <= world_.sceneButtons; ++i) {
+    const std::string scene = world_.levelPrefix + std::to_string(i);
+    if (!isUnlocked(row[static_cast<size_t>(i - 1)]) || !game_.engine.scenes.has(scene)) continue;
+    const std::optional<RunInfo> best = game_.runs->best(scene);
+    if (!best) continue;
+    const eng::Vec2 at = buttonCentre(i);
+    eng::Image& icon = display.newImage(group, "img/icon_watch.png", kWatchW, kWatchH);
+    icon.setScale(kWatchScale, kWatchScale);
+    icon.setPosition(at.x + kWatchDx, at.y + kWatchDy);
+    icon.myName = "watch." + scene;
+    icon.setTouchListener([this, scene](const eng::TouchEvent& e) {
+      if (e.phase == eng::TouchPhase::Ended) {
+        game_.sound->clickDefault();
+        game_.runs->watch(scene);
+      }
+      return true;
+    });
+    if (best->stale) {
+      // It still plays, but the player is told it no longer reaches its end.
+      icon.setAlpha(0.55f);
+      eng::Text& note = display.newText(group, "stale", 0, at.y + kWatchDy + 8, 8, true);
+      note.setX(at.x + kWatchDx);
+      note.color = eng::Color{255, 240, 200, 255};
+    }
+  }
 }
 
 eng::DisplayObject& mapaFases::addArrow(eng::Group& group, const char* image, float x,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/App.h"
@@ -74,6 +75,8 @@ class mapaFases : public eng::Scene {
 
  private:
   void build(eng::Group& group);
+  /// A watch icon on each level button whose level has a best run.
+  void addWatchIcons(eng::Group& group, int count, const nlohmann::json& row);
   eng::DisplayObject& addArrow(eng::Group& group, const char* image, float x,
                                void (mapaFases::*act)());
   void openLevel(const std::string& scene);

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/DisplayInfo.h"
+#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
 #include "game/classes/Sound.h"
@@ -44,6 +45,7 @@ void reloadScene::create(eng::Group& group, eng::Group& /*overlay*/) {
   game_.timerStash->cancelAll();
   record_ = game_.receivedRecord();
   if (!record_) record_ = std::make_shared<SceneRecord>();
+  if (game_.runs) watched_ = game_.runs->takeWatched();
 
   if (!record_->subFase || record_->subFase->empty()) {
     showResult(group);
@@ -78,14 +80,23 @@ void reloadScene::showResult(eng::Group& group) {
     b.setPosition(x, kButtonY);
     return b;
   };
+  // After a win, or after watching, the level's best run can be watched (again).
+  Game& game = game_;
+  const std::string level = game_.runs ? game_.runs->lastLevel() : "";
+  const bool watchable = (won || watched_) && !level.empty() && game_.runs->best(level);
+  // Menu, retry and next a gap apart; Watch, when there is a run to watch, after Next.
   eng::Image& menu = button("img/iconLargeMenu.png", cx - kButtonGap);
   eng::Image& retry = button("img/iconLargeReload.png", cx);
   eng::Image& next =
       button(blocked ? "img/iconLargeBlockNext.png" : "img/iconLargeNext.png", cx + kButtonGap);
+  if (watchable) {
+    eng::Image& watch = button("img/iconLargeWatch.png", cx + 2 * kButtonGap);
+    watchButton = watch;
+    onEnded(watch, [&game, level] { game.runs->watch(level); });
+  }
   menuButton = menu;
   retryButton = retry;
   nextButton = next;
-  Game& game = game_;
   std::shared_ptr<SceneRecord> record = record_;
   if (!blocked) {
     onEnded(next, [&game, record] { goOn(game, record); });
@@ -116,8 +127,10 @@ void reloadScene::showResult(eng::Group& group) {
       },
       kCountUpRuns);
 
-  // 4. The same score again, after a defeat as after a win; nothing before the first win.
-  if (score) game_.scoreGoogle->submit(*score);
+  // 4. The same score again, after a defeat as after a win; nothing before the first win. A
+  // watched run is no play of the player's: nothing goes to the leaderboard.
+  if (score && !watched_) game_.scoreGoogle->submit(*score);
+  if (watched_) addReplayBadge(group);
 
   // 5.
   game_.sound->stopTheme();
@@ -140,9 +153,23 @@ void reloadScene::showResult(eng::Group& group) {
   onEnded(retry, [&game, record] {
     if (record->actualPhase) game.gotoScene(*record->actualPhase);
   });
-  // Keys start on Next, or on Retry after a defeat; the back key is the menu button.
-  game_.engine.input.setFocus(blocked ? &retry : &next);
+  // Keys start on Next, or on Retry after a defeat (on Watch after watching); the back key is
+  // the menu button.
+  eng::DisplayObject* focus = blocked ? &retry : &next;
+  if (watched_ && watchButton.get()) focus = watchButton.get();
+  game_.engine.input.setFocus(focus);
   backListener_ = onBackKey(game_.engine.events, toMenu);
+}
+
+void reloadScene::addReplayBadge(eng::Group& group) {
+  eng::Display& display = game_.engine.display;
+  const std::string text = watched_->stale ? "replay - stale run" : "replay";
+  const float w = watched_->stale ? 72 : 34;
+  eng::RoundedRect& back = display.newRoundedRect(group, game_._W / 2 - w, 4, 2 * w, 18, 5);
+  back.paint.fill = eng::Color{200, 30, 60, 230};
+  eng::Text& label = display.newText(group, text, 0, 5, 13, true);
+  label.setX(game_._W / 2);
+  replayBadge = label;
 }
 
 void reloadScene::clean() {

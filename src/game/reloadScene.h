@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/App.h"
+#include "game/classes/Runs.h"
 
 namespace lumidor {
 
@@ -29,13 +31,19 @@ class reloadScene : public eng::Scene {
 
   // What tests look at (null while not built).
   eng::Ref<eng::Image> face, menuButton, retryButton, nextButton;
+  eng::Ref<eng::Image> watchButton;  ///< when the level has a best run to watch
   eng::Ref<eng::Text> scoreText;
+  eng::Ref<eng::Text> replayBadge;  ///< after a watched run
+  /// The watched run this screen ends, if it ends one.
+  const std::optional<Runs::Watched>& watched() const { return watched_; }
 
  private:
   void showResult(eng::Group& group);
+  void addReplayBadge(eng::Group& group);
   Game& game_;
   std::shared_ptr<SceneRecord> record_;
   eng::ListenerId backListener_ = 0;
+  std::optional<Runs::Watched> watched_;
 };
 
 }  // namespace lumidor

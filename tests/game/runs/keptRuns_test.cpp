@@ -119,8 +119,17 @@ TEST_P(DamagedBest, IsMovedAsideWithOneLineAndAWinKeepsANewOne) {
     EXPECT_EQ(level->game().runs->ghost(), nullptr);
     EXPECT_EQ(readText(data / "runs/best-mundo01.fase1.replay.corrupt"), c.text);
   }
+  // The map offers nothing to watch for it, and says nothing more.
+  {
+    auto map = gameOn(data.path(), "mapaFases");
+    EXPECT_EQ(named(*map, "watch.mundo01.fase1"), nullptr);
+    for (const std::string& line : map->logLines())
+      EXPECT_EQ(line.find("runs:"), std::string::npos);
+  }
   playToResult(data.path(), kLevel1, "fase1-win");
   EXPECT_TRUE(readRunFile(data / kBest1).info.win);
+  auto map = gameOn(data.path(), "mapaFases");
+  EXPECT_NE(named(*map, "watch.mundo01.fase1"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,218 @@
+// Watching a best run: it plays in its level in the player's stead, only their back key is
+// heard, nothing is saved, and it ends on its own result screen; one that no longer reaches its
+// end is marked stale.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "engine/display/Text.h"
+#include "runsFixture.h"
+#include "support/ParamName.h"
+
+namespace lumidor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+eng::Text* textIn(eng::Group& group, const std::string& text) {
+  std::vector<eng::DisplayObject*> found;
+  collect(
+      group,
+      [&](eng::DisplayObject& o) {
+        auto* t = dynamic_cast<eng::Text*>(&o);
+        return t && t->text() == text;
+      },
+      found);
+  return found.empty() ? nullptr : static_cast<eng::Text*>(found.front());
+}
+
+reloadScene* result(TestGame& t) { return dynamic_cast<reloadScene*>(t.engine().scenes.current()); }
+LevelSkeleton* level(TestGame& t) {
+  return dynamic_cast<LevelSkeleton*>(t.engine().scenes.current());
+}
+
+/// Taps the watch icon of level 1 on the map.
+void watchFromMap(TestGame& t) {
+  eng::DisplayObject* icon = named(t, "watch.mundo01.fase1");
+  ASSERT_NE(icon, nullptr);
+  t.tap(icon->x(), icon->y());
+  ASSERT_EQ(t.sceneName(), kLevel1);
+  ASSERT_TRUE(t.game().runs->watching());
+}
+
+/// Runs the watched level frame by frame until it is left, calling `each` with the frame of
+/// play before it runs; counts the frames whose hero stood where the run's ghost says.
+struct Followed {
+  int frames = 0;
+  int matched = 0;
+};
+Followed follow(TestGame& t, const RunFile& run, const std::function<void(int)>& each = {}) {
+  Followed f;
+  while (level(t) && f.frames < 2000) {
+    const eng::DisplayObject* hero = level(t)->hero();
+    if (hero && static_cast<std::size_t>(f.frames) < run.ghost.size()) {
+      const eng::Vec2 g = run.ghost[static_cast<std::size_t>(f.frames)];
+      if (std::fabs(hero->x() - g.x) < 0.051f && std::fabs(hero->y() - g.y) < 0.051f) ++f.matched;
+    }
+    if (each) each(f.frames);
+    t.frames(1);
+    ++f.frames;
+  }
+  return f;
+}
+
+class Watching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    playToResult(data.path(), kLevel1, "fase1-win");
+    best = readRunFile(data / kBest1);
+    before = snapshot(data.path());
+  }
+  TempDir data;
+  RunFile best;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(Watching, PlaysTheRunFrameForFrameAndChangesNoSavedTable) {
+  auto t = gameOn(data.path(), "mapaFases");
+  watchFromMap(*t);
+  EXPECT_NE(textIn(t->engine().stage.overlay(), "replay"), nullptr);
+  const Followed f = follow(*t, best);
+  EXPECT_EQ(f.matched, static_cast<int>(best.ghost.size()));
+  ASSERT_EQ(t->sceneName(), "reloadScene");
+  t->frames(30);
+  ASSERT_TRUE(result(*t));
+  ASSERT_TRUE(result(*t)->watched());
+  EXPECT_TRUE(result(*t)->watched()->won);
+  EXPECT_FALSE(result(*t)->watched()->stale);
+  EXPECT_EQ(result(*t)->replayBadge->text(), "replay");
+  EXPECT_EQ(t->engine().input.focused(), result(*t)->watchButton.get());
+  // No table, score, leaderboard or kept run changed.
+  EXPECT_TRUE(t->trace("save").empty());
+  for (const auto& e : t->trace("leaderboard")) EXPECT_EQ(e["request"], "init") << e.dump();
+  EXPECT_EQ(snapshot(data.path()), before);
+
+  // Enter watches it again.
+  t->engine().playerKey("enter", eng::KeyPhase::Down);
+  t->engine().playerKey("enter", eng::KeyPhase::Up);
+  t->frames(2);
+  EXPECT_EQ(t->sceneName(), kLevel1);
+  EXPECT_TRUE(t->game().runs->watching());
+}
+
+TEST_F(Watching, TheMapTakesKeysToTheWatchIcon) {
+  auto t = gameOn(data.path(), "mapaFases");
+  eng::Engine& e = t->engine();
+  for (const char* key : {"right", "enter"}) {
+    e.playerKey(key, eng::KeyPhase::Down);
+    e.playerKey(key, eng::KeyPhase::Up);
+    t->frames(1);
+    if (std::string(key) == "right") {
+      EXPECT_EQ(e.input.focused(), named(*t, "watch.mundo01.fase1"));
+    }
+  }
+  t->frames(1);
+  EXPECT_EQ(t->sceneName(), kLevel1);
+  EXPECT_TRUE(t->game().runs->watching());
+}
+
+TEST_F(Watching, TheResultScreenOfAWinOffersTheBestRun) {
+  auto t = playToResult(data.path(), kLevel1, "fase1-win");
+  ASSERT_TRUE(result(*t));
+  ASSERT_TRUE(result(*t)->watchButton.get());
+  EXPECT_FALSE(result(*t)->watched());
+  t->tap(result(*t)->watchButton->x(), result(*t)->watchButton->y());
+  EXPECT_TRUE(t->game().runs->watching());
+}
+
+struct InputCase {
+  std::string name;
+  std::function<void(eng::Engine&)> act;
+  bool leaves = false;
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchInput : public Watching, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(WatchInput, OnlyThePlayersBackKeyIsHeardAndItLeaves) {
+  const InputCase& c = GetParam();
+  auto t = gameOn(data.path(), "mapaFases");
+  watchFromMap(*t);
+  const Followed f = follow(*t, best, [&](int frame) {
+    if (frame == 60 || frame == 200) c.act(t->engine());
+  });
+  if (c.leaves) {
+    EXPECT_EQ(t->sceneName(), "mapaFases");
+    EXPECT_LT(f.frames, 70);
+    EXPECT_FALSE(t->game().runs->watching());
+    EXPECT_EQ(readRunFile(data / kBest1).info.stale, false);
+  } else {
+    EXPECT_EQ(f.matched, static_cast<int>(best.ghost.size()));
+    EXPECT_EQ(t->sceneName(), "reloadScene");
+  }
+  EXPECT_EQ(snapshot(data.path()), before);
+}
+
+auto key(const char* name) {
+  return [name](eng::Engine& e) {
+    e.playerKey(name, eng::KeyPhase::Down);
+    e.playerKey(name, eng::KeyPhase::Up);
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatchInput,
+    ::testing::Values(
+        InputCase{"arrowKey", [](eng::Engine& e) { e.playerKey("left", eng::KeyPhase::Down); }},
+        InputCase{"jumpKey", key("up")}, InputCase{"retryKey", key("r")},
+        InputCase{"padA", key("pad_a")},
+        InputCase{"touchOnLeft",
+                  [](eng::Engine& e) { e.playerTouch(eng::TouchPhase::Began, 10, 280, 1); }},
+        InputCase{"escape", key("escape"), true}, InputCase{"padBack", key("pad_b"), true}),
+    eng::test::PrintedName());
+
+TEST_F(Watching, ARunThatNoLongerReachesItsEndIsMarkedStaleOnceAndNeverHangs) {
+  // As if recorded on another version: the same header, half of its input.
+  std::string text = readText(data / kBest1);
+  text = std::regex_replace(text, std::regex("# version: [^\n]+"), "# version: 0.0.1");
+  text = std::regex_replace(text, std::regex("\n(2[0-9][0-9]|[3-9][0-9][0-9]) [^\n]*"), "");
+  writeText(data / kBest1, text);
+  auto t = gameOn(data.path(), "mapaFases");
+  watchFromMap(*t);
+  const Followed f = follow(*t, best);
+  EXPECT_LE(f.frames, static_cast<int>(best.info.frames + Runs::kWatchGraceFrames + 2));
+  ASSERT_TRUE(result(*t));
+  ASSERT_TRUE(result(*t)->watched());
+  EXPECT_FALSE(result(*t)->watched()->won);
+  EXPECT_TRUE(result(*t)->watched()->stale);
+  EXPECT_EQ(result(*t)->replayBadge->text(), "replay - stale run");
+  EXPECT_EQ(result(*t)->face->file(), "img/angry.png");
+  t->frames(60);
+  EXPECT_EQ(t->trace("scene").back()["name"], "reloadScene");  // left once, and stays
+  int lines = 0;
+  for (const std::string& line : t->logLines())
+    lines += line.find("marked stale") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(readText(data / kBest1), "# stale: yes\n" + text);
+  EXPECT_TRUE(readRunFile(data / kBest1).info.stale);
+
+  // The map says so; watching again marks nothing twice.
+  t->gotoScene("mapaFases");
+  EXPECT_NE(textIn(t->engine().stage.sceneGroup(), "stale"), nullptr);
+  watchFromMap(*t);
+  follow(*t, best);
+  EXPECT_EQ(readText(data / kBest1), "# stale: yes\n" + text);
+  // Only the best run changed.
+  auto now = snapshot(data.path());
+  now.erase(kBest1);
+  before.erase(kBest1);
+  EXPECT_EQ(now, before);
+}
+
+}  // namespace
+}  // namespace lumidor::test
