@@ -25,6 +25,9 @@ class MixerBackend final : public AudioBackend {
     mixInit_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
     opened_ = true;
+    // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0 as "not paused", so a
+    // pause in the first millisecond after SDL started would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kChannels);
     volumes_.assign(kChannels, 1.0f);
     return true;
