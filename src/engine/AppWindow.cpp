@@ -1,6 +1,8 @@
 // The window's mode: what the game asks for, and what the player makes of it.
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/App.h"
 
 namespace eng {

@@ -1,6 +1,5 @@
 // The order of one frame, headless runs with replays, and the command line of the binary.
 #include "engine/App.h"
-#include "lumidor/version.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,11 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/Headless.h"
+#include "lumidor/version.h"
 
 namespace eng {
 namespace {

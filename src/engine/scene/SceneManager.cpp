@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
 #include "engine/system/Trace.h"
@@ -20,6 +21,10 @@ bool SceneManager::has(const std::string& name) const {
   return factories_.find(name) != factories_.end();
 }
 
+bool SceneManager::gotoScene(const std::string& name, SceneEffect effect) {
+  return gotoScene(name, effect, nullptr);
+}
+
 bool SceneManager::gotoScene(const std::string& name, SceneEffect effect,
                              nlohmann::json traceRecord) {
   if (!has(name)) {
@@ -27,7 +32,7 @@ bool SceneManager::gotoScene(const std::string& name, SceneEffect effect,
     return false;
   }
   if (cleaning_) return false;  // the scene being left cannot redirect the change under way
-  pending_ = Pending{name, effect, std::move(traceRecord)};
+  pending_ = Pending{name, effect, std::make_unique<nlohmann::json>(std::move(traceRecord))};
   // From now on nothing of this frame reaches the outgoing scene's listeners.
   events_.muteThrough(epoch_);
   return true;
@@ -56,7 +61,7 @@ void SceneManager::applyPendingChange() {
   currentName_ = next.name;
   fadeAlpha_ = next.effect == SceneEffect::Fade ? 1.0f : 0.0f;
   trace_.event("scene", {{"name", next.name},
-                         {"record", std::move(next.record)},
+                         {"record", std::move(*next.record)},
                          {"effect", next.effect == SceneEffect::Fade ? nlohmann::json("fade")
                                                                      : nlohmann::json(nullptr)}});
   auto it = factories_.find(next.name);

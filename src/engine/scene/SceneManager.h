@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -55,8 +55,8 @@ class SceneManager {
   /// name logs "unknown scene: NAME" and changes nothing (returns false). `traceRecord` is
   /// what the trace shows as the record handed over (null: none). A request made from inside
   /// the outgoing clean is ignored; one made from inside create happens at the next step 5.
-  bool gotoScene(const std::string& name, SceneEffect effect = SceneEffect::None,
-                 nlohmann::json traceRecord = nullptr);
+  bool gotoScene(const std::string& name, SceneEffect effect = SceneEffect::None);
+  bool gotoScene(const std::string& name, SceneEffect effect, nlohmann::json traceRecord);
   bool changePending() const { return pending_.has_value(); }
   /// Frame step 5.
   void applyPendingChange();
@@ -84,7 +84,7 @@ class SceneManager {
   struct Pending {
     std::string name;
     SceneEffect effect = SceneEffect::None;
-    nlohmann::json record;
+    std::unique_ptr<nlohmann::json> record;  // never null
   };
   Stage& stage_;
   Events& events_;

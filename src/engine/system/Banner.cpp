@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/system/Platform.h"
 #include "engine/system/Widgets.h"

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Stage.h"
 #include "engine/system/Platform.h"
@@ -69,7 +71,14 @@ bool wellFormed(const json& j) {
 
 Leaderboard::Leaderboard(Display& display, Stage& stage, Platform& platform, Trace& trace,
                          std::function<void(const std::string&)> log)
-    : display_(display), stage_(stage), platform_(platform), trace_(trace), log_(std::move(log)) {}
+    : display_(display),
+      stage_(stage),
+      platform_(platform),
+      trace_(trace),
+      log_(std::move(log)),
+      data_(std::make_unique<json>()) {}
+
+Leaderboard::~Leaderboard() = default;
 
 void Leaderboard::ensureLoaded() const {
   if (!loaded_) load();
@@ -97,7 +106,7 @@ bool Leaderboard::parse(const std::string& text, json& board, std::string& probl
 
 void Leaderboard::load() const {
   loaded_ = true;
-  data_ = emptyBoard();
+  *data_ = emptyBoard();
   DocumentsFolder& folder = platform_.documents();
   folder.removeStaleTemps(kFile);
   const files::ReadResult read = folder.read(kFile);
@@ -106,7 +115,7 @@ void Leaderboard::load() const {
     case files::ReadStatus::Missing:
       return;
     case files::ReadStatus::Read:
-      if (parse(read.text, data_, problem)) return;
+      if (parse(read.text, *data_, problem)) return;
       break;
     case files::ReadStatus::Failed:
       problem = "cannot be read: " + read.why;
@@ -130,7 +139,7 @@ void Leaderboard::load() const {
 
 void Leaderboard::save() {
   if (keepOff_) return;
-  const std::string text = data_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const std::string text = data_->dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   std::string why;
   platform_.documents().write(kFile, text, why);  // a failure is said once by the folder
 }
@@ -152,7 +161,7 @@ void Leaderboard::login() {
   ensureLoaded();
   loggedIn_ = true;
   trace_.event("leaderboard",
-               {{"request", "login"}, {"player", data_.value("player", kDefaultPlayer)}});
+               {{"request", "login"}, {"player", data_->value("player", kDefaultPlayer)}});
   notify("login");
 }
 
@@ -160,7 +169,7 @@ void Leaderboard::setHighScore(const std::string& category, long long value) {
   ensureLoaded();
   trace_.event("leaderboard",
                {{"request", "setHighScore"}, {"category", category}, {"value", value}});
-  json& cat = data_["categories"][category];
+  json& cat = (*data_)["categories"][category];
   if (!cat.is_object()) cat = json{{"best", value}, {"history", json::array()}};
   if (value > cat["best"].get<long long>()) cat["best"] = value;
   json& hist = cat["history"];
@@ -183,26 +192,27 @@ void Leaderboard::setHighScore(const std::string& category, long long value) {
 
 bool Leaderboard::hasScore(const std::string& category) const {
   ensureLoaded();
-  const json& cats = data_["categories"];
+  const json& cats = (*data_)["categories"];
   return cats.contains(category);
 }
 
 long long Leaderboard::best(const std::string& category) const {
   if (!hasScore(category)) return 0;
-  return data_["categories"][category]["best"].get<long long>();
+  return (*data_)["categories"][category]["best"].get<long long>();
 }
 
 std::vector<long long> Leaderboard::history(const std::string& category) const {
   if (!hasScore(category)) return {};
   std::vector<long long> out;
-  for (const json& entry : data_["categories"][category]["history"]) out.push_back(valueOf(entry));
+  for (const json& entry : (*data_)["categories"][category]["history"])
+    out.push_back(valueOf(entry));
   return out;
 }
 
 std::vector<Leaderboard::Row> Leaderboard::rows(const std::string& category, std::size_t n) const {
   std::vector<Row> out;
   if (!hasScore(category)) return out;
-  for (const json& entry : data_["categories"][category]["history"]) {
+  for (const json& entry : (*data_)["categories"][category]["history"]) {
     out.push_back({valueOf(entry), dateOf(entry)});
   }
   // Best first; of equal scores the newer run first.
@@ -239,11 +249,11 @@ void Leaderboard::show(const std::string& what) {
   const float panelTop = (widgets::kContentH - h) / 2;
   widgets::panel(display_, screen, cx, widgets::kContentH / 2, w, h);
   widgets::centredText(display_, screen, "Leaderboard", cx, panelTop + 22, 18, true, kInk);
-  widgets::centredText(display_, screen, data_.value("player", kDefaultPlayer), cx, panelTop + 44,
+  widgets::centredText(display_, screen, data_->value("player", kDefaultPlayer), cx, panelTop + 44,
                        12, false, kSoftInk);
 
   // Rows: every category's best values, best first, ten rows in all.
-  const json& cats = data_["categories"];
+  const json& cats = (*data_)["categories"];
   struct Line {
     std::string label;
     long long value;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Stage.h"
 #include "engine/system/Platform.h"

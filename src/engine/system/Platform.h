@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +160,9 @@ class Leaderboard {
 
   Leaderboard(Display& display, Stage& stage, Platform& platform, Trace& trace,
               std::function<void(const std::string&)> log);
+  ~Leaderboard();
+  Leaderboard(const Leaderboard&) = delete;
+  Leaderboard& operator=(const Leaderboard&) = delete;
   /// Traced {"event":"leaderboard","request":"init","provider":...}.
   void init(const std::string& provider, std::function<void(const std::string&)> listener);
   /// "login": signs in the local player.
@@ -203,7 +208,7 @@ class Leaderboard {
   Trace& trace_;
   std::function<void(const std::string&)> log_;
   std::function<void(const std::string&)> listener_;
-  mutable nlohmann::json data_;
+  std::unique_ptr<nlohmann::json> data_;  // never null; read lazily, so const methods load it
   mutable bool loaded_ = false;
   mutable bool keepOff_ = false;  ///< the file could not be read nor moved: never write over it
   Ref<Group> screen_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -12,6 +13,9 @@ std::string dumpSafe(const nlohmann::json& j) {
 }
 
 }  // namespace
+
+Trace::Trace() = default;
+Trace::~Trace() = default;
 
 bool Trace::open(const std::filesystem::path& file) {
   out_.close();
@@ -31,6 +35,10 @@ void Trace::writeLine(const nlohmann::json& event) {
   out_.flush();
   if (!out_) writeError_ = errno != 0 ? std::strerror(errno) : "write failed";
 }
+
+void Trace::event(const std::string& name) { event(name, nlohmann::json::object()); }
+
+void Trace::clear() { events_.clear(); }
 
 void Trace::event(const std::string& name, nlohmann::json fields) {
   if (!recording()) return;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,11 @@ namespace eng {
 /// Text that is not valid UTF-8 is written with replacement characters, never thrown on.
 class Trace {
  public:
+  Trace();
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
   /// Starts writing to `file` (truncated), beginning with the events kept so far. Returns false
   /// when it cannot be opened.
   bool open(const std::filesystem::path& file);
@@ -26,7 +31,8 @@ class Trace {
   void setFrame(std::uint64_t frame) { frame_ = frame; }
   std::uint64_t frame() const { return frame_; }
   /// Adds {"frame":F,"event":name, ...fields}. Fields named "frame" or "event" are ignored.
-  void event(const std::string& name, nlohmann::json fields = nlohmann::json::object());
+  void event(const std::string& name, nlohmann::json fields);
+  void event(const std::string& name);
   const std::vector<nlohmann::json>& events() const { return events_; }
   /// Events with that "event" name.
   std::vector<nlohmann::json> named(const std::string& name) const;
@@ -35,7 +41,7 @@ class Trace {
   /// False when an event would go nowhere (nothing kept, no file): callers may skip building
   /// their fields, and event() does nothing.
   bool recording() const { return keep_ || out_.is_open(); }
-  void clear() { events_.clear(); }
+  void clear();
 
   /// The line written for an event (no newline).
   static std::string line(const nlohmann::json& event);
