@@ -542,7 +542,74 @@ void measureColdStart(std::mt19937& rng) {
   add("boot", "cold start ms (start to exit)", moe, mae, "<= 1.2x", moe > 0 && moe <= 1.2 * mae);
 }
 
+/// Frames of the change (the frame that enters, then the two after it): the slowest, in 30 Hz
+/// frames.
+double changeFrames(eng::Engine& e, eng::Renderer& ours) {
+  double worst = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double t0 = wallSeconds();
+    e.runFrame();
+    ours.render(e.stage, {});
+    worst = std::max(worst, (wallSeconds() - t0) * 1e3);
+  }
+  return std::ceil(worst / kFrameMs);
+}
+
+/// Frames from the change until the scene shows every picture (at most 90); the slowest of
+/// them in ms goes to `worstMs`.
+int framesUntilPictures(eng::Engine& e, eng::Renderer& ours, double& worstMs) {
+  int n = 0;
+  worstMs = 0;
+  do {
+    const double t0 = wallSeconds();
+    e.runFrame();
+    ours.render(e.stage, {});
+    worstMs = std::max(worstMs, (wallSeconds() - t0) * 1e3);
+    ++n;
+  } while (n < 90 && ours.picturesPending());
+  return n;
+}
+
+/// A level's first visit from the map, in a fresh run: the map opened up to `open` (its
+/// furthest open level's scenery decodes while it shows). Rows: frames until every picture
+/// shows, and the slowest of those frames.
+void measureFromMap(const table::SceneRow& row, int open, const char* how) {
+  Run run(table::sceneRows().front());
+  eng::Engine& e = *run.engine;
+  auto ours = eng::Renderer::window(e.assets, e.fonts, 960, 640, "ours");
+  if (!ours) return;
+  std::ofstream cells(run.dir / "level.json");
+  cells << "[[";
+  for (int i = 1; i <= 15; ++i) cells << (i <= open ? 1 : 0) << (i < 15 ? "," : "]");
+  cells << ",[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]\n";
+  cells.close();
+  e.scenes.gotoScene("mapaFases");
+  for (int i = 0; i < 45; ++i) {  // a second and a half on the map
+    e.runFrame();
+    ours->render(e.stage, {});
+  }
+  e.scenes.gotoScene(row.name);
+  double worst = 0;
+  const int frames = framesUntilPictures(e, *ours, worst);
+  const bool in = e.scenes.currentName() == row.name;
+  add(row.name, std::string("from the map, ") + how + ": frames to every picture", frames, 2,
+      "<= 2", frames <= 2 && in);
+  add(row.name, "  the slowest of those frames, ms", worst, kFrameMs, "<= 2 frames",
+      worst <= 2 * kFrameMs);
+}
+
 void measureSceneChanges(const std::vector<table::SceneRow>& rows) {
+  for (const table::SceneRow& row : rows) {
+    if (!row.scrolling) continue;
+    const std::string name = row.name;
+    const int level = std::atoi(name.substr(name.rfind("fase") + 4).c_str());
+    measureFromMap(row, level, "decoded while it showed");
+    // For comparison: the map decoded the level before this one instead.
+    const double before = static_cast<double>(gRows.size());
+    measureFromMap(row, level - 1, "not decoded ahead");
+    for (std::size_t i = static_cast<std::size_t>(before); i < gRows.size(); ++i)
+      gRows[i].goal.clear();  // no goal for the comparison
+  }
   Run run(rows.front());
   eng::Engine& e = *run.engine;
   auto ours = eng::Renderer::window(e.assets, e.fonts, 960, 640, "ours");
@@ -554,20 +621,9 @@ void measureSceneChanges(const std::vector<table::SceneRow>& rows) {
         ours->render(e.stage, {});
       }
       e.scenes.gotoScene(row.name);
-      double worst = 0;
-      int over = 0;
-      for (int i = 0; i < 3; ++i) {  // the change, then its first two frames
-        const double t0 = wallSeconds();
-        e.runFrame();
-        ours->render(e.stage, {});
-        const double ms = (wallSeconds() - t0) * 1e3;
-        worst = std::max(worst, ms);
-        if (ms > kFrameMs) ++over;
-      }
-      const double frames = std::ceil(worst / kFrameMs);
+      const double frames = changeFrames(e, *ours);
       add(row.name, visit == 0 ? "change, first visit: frames" : "change, later visit: frames",
           frames, 1, "<= 2", frames <= 2 && e.scenes.currentName() == row.name);
-      (void)over;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/keyBindings.h"
+#include "game/sceneryPrefetch.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -63,6 +64,7 @@ void mapaFases::build(eng::Group& group) {
                                  : nlohmann::json::array();
   const int count = row.is_array() ? std::min<int>(static_cast<int>(row.size()), kButtons) : 0;
   eng::DisplayObject* firstOpen = nullptr;
+  std::string lastOpen;
   for (int i = 1; i <= count; ++i) {
     const bool unlocked = isUnlocked(row[static_cast<size_t>(i - 1)]);
     const std::string scene = world_.levelPrefix + std::to_string(i);
@@ -87,8 +89,11 @@ void mapaFases::build(eng::Group& group) {
       });
     }
     if (!firstOpen) firstOpen = &button;
+    lastOpen = scene;
   }
   addWatchIcons(group, count, row);
+  // The furthest open level is the likely pick: its scenery decodes while the map shows.
+  if (!lastOpen.empty()) prefetchScenery(game_, lastOpen);
 
   eng::DisplayObject& backArrow = addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
   addArrow(group, "img/avancar.png", kForwardX, &mapaFases::forward);

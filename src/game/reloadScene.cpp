@@ -12,6 +12,7 @@
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
 #include "game/keyBindings.h"
+#include "game/sceneryPrefetch.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -49,6 +50,8 @@ void reloadScene::create(eng::Group& group, eng::Group& /*overlay*/) {
 
   if (!record_->subFase || record_->subFase->empty()) {
     showResult(group);
+    // Next is the likely pick: its scenery decodes while the result shows.
+    if (record_->nextPhase) prefetchScenery(game_, *record_->nextPhase);
   } else {
     // Level 13's exit: nothing of our own, the sub-level starts shortly with the same record.
     if (record_->cancelTransitionManager) record_->cancelTransitionManager->cancelAll();

@@ -1,5 +1,6 @@
 #include "engine/display/Display.h"
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
@@ -269,6 +270,36 @@ TEST_F(AssetsTest, MissingOrBrokenImageIsAPlaceholderLoggedOnce) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "missing image: img/x.png");
   EXPECT_EQ(lines[1].rfind("unreadable image: img/broken.png", 0), 0u) << lines[1];
+}
+
+TEST_F(AssetsTest, PrefetchDecodesAFolderAsideOnlyInAWindow) {
+  // Two small pictures of our own, as a level's folder holds them.
+  fs::create_directories(dir / "img" / "level");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  for (const char* name : {"a.png", "b.png"})
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "img" / "level" / name).string().c_str()), 0);
+  SDL_FreeSurface(s);
+  std::ofstream(dir / "img" / "level" / "notes.txt") << "not a picture";
+
+  Assets assets(dir, [&](const std::string& l) { lines.push_back(l); });
+  EXPECT_EQ(assets.prefetch("img/level"), 0);  // headless: decoded on the spot when drawn
+  EXPECT_EQ(assets.pixelBytes(), 0u);
+  assets.setBackgroundDecoding(true);
+  EXPECT_EQ(assets.prefetch("img/level"), 2);
+  assets.waitForDecodes();
+  EXPECT_EQ(assets.pixelBytes(), 2u * 8 * 4 * 4);
+  EXPECT_EQ(assets.prefetch("img/level"), 0);  // ready already: nothing twice
+  // Let go once a texture had them: a later visit decodes them again.
+  const Picture* a = assets.picture("img/level/a.png");
+  ASSERT_NE(a, nullptr);
+  assets.releasePixels(*a);
+  EXPECT_EQ(assets.pixelBytes(), 8u * 4 * 4);
+  EXPECT_EQ(assets.prefetch("img/level"), 1);
+  assets.waitForDecodes();
+  EXPECT_EQ(assets.pixelBytes(), 2u * 8 * 4 * 4);
+  EXPECT_EQ(assets.prefetch("img/none"), 0);  // no such folder
+  EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST(TextTest, MeasureGrowsWithSizeAndSetTextKeepsCentre) {

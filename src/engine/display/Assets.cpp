@@ -137,6 +137,36 @@ const Picture* Assets::picture(const std::string& file) {
   return result;
 }
 
+int Assets::prefetch(const std::string& folder) {
+  if (!background_) return 0;
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(path(folder), ec)) {
+    if (e.path().extension() == ".png")
+      files.push_back(folder + "/" + e.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());  // the same order every run
+  int queued = 0;
+  for (const std::string& file : files) {
+    auto it = pictures_.find(file);
+    if (it == pictures_.end()) {
+      queued += picture(file) != nullptr ? 1 : 0;
+      continue;
+    }
+    Picture* p = it->second.get();
+    // Let go after its texture was made (and that texture may be gone): decoded again aside.
+    if (!p || p->failed || !p->ready.load(std::memory_order_acquire) || p->surface) continue;
+    p->ready.store(false, std::memory_order_release);
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(p);
+    }
+    wake_.notify_one();
+    ++queued;
+  }
+  return queued;
+}
+
 Picture* Assets::find(const Picture& picture) {
   auto it = pictures_.find(picture.file);
   return it != pictures_.end() && it->second.get() == &picture ? it->second.get() : nullptr;

@@ -58,6 +58,11 @@ class Assets {
   const std::filesystem::path& root() const { return root_; }
 
   void setBackgroundDecoding(bool on);
+  /// Decodes every PNG of `folder` ("img/fase11") on the workers, ahead of the scene that
+  /// shows them, so entering it finds their pixels ready; pictures let go since are decoded
+  /// again. Does nothing without background decoding (headless runs decode on the spot).
+  /// Returns the pictures queued.
+  int prefetch(const std::string& folder);
   /// The picture's pixels, decoded again if they were let go; waits for a background decode.
   /// Null when the file does not decode. Main thread.
   SDL_Surface* pixels(const Picture& picture);

@@ -18,9 +18,10 @@ constexpr std::uint64_t kTextTtlFrames = 90;
 // A picture texture undrawn this long is dropped (its scene was left); drawn again, it is
 // decoded and made again.
 constexpr std::uint64_t kPictureTtlFrames = 300;
-// Texture bytes one frame may make (one picture always goes): big scenery arrives over a few
-// frames instead of stalling one.
-constexpr std::size_t kUploadBytesPerFrame = 8u << 20;
+// Texture bytes one frame may make (one picture always goes): a scrolling level's scenery
+// (about 50 MB, decoded ahead on the map) is all on screen by the second frame, and no frame
+// stalls on the whole of it.
+constexpr std::size_t kUploadBytesPerFrame = 32u << 20;
 enum class Kind : int { Image = 100, Text };
 
 /// Text drawn one texel to one pixel sits on whole pixels, so upright text stays crisp. `k` is
@@ -117,6 +118,10 @@ void RenderContext::image(const Affine& t, float w, float h, const Picture& pict
   }
   it->second.lastUsed = c.frame;
   SDL_Texture* tex = it->second.texture;
+  // Decoded again ahead of a visit while the texture was still here: those pixels can go.
+  if (tex && picture.ready.load(std::memory_order_acquire) && picture.surface) {
+    assets_.releasePixels(picture);
+  }
   if (!tex) return placeholder(t, w, h, tint.a / 255.0f);
   const bool blended = !picture.opaque || tint.a != 255;
   // m = rotation x scale: the first column gives the angle and x scale, the second (against

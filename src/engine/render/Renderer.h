@@ -176,6 +176,8 @@ class Renderer {
   virtual std::optional<WindowMode> windowMode() const { return std::nullopt; }
   /// Picture textures held now (a scene's go some seconds after it is left).
   virtual std::size_t pictureTextures() const { return 0; }
+  /// True when the last frame drawn lacked a picture still decoding or waiting its upload.
+  virtual bool picturesPending() const { return false; }
   /// Output size in pixels.
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;
