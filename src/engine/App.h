@@ -169,6 +169,8 @@ class Engine {
   void setWindowMode(const WindowMode& mode);
   /// The mode set last, or what the player made of the window since (resized it, F11).
   const WindowMode& windowMode() const { return windowMode_; }
+  /// The room a window has on its display; nothing before a window opens (or headless).
+  std::optional<WindowSize> usableWindowSize() const;
   /// Called once the player has changed the window and it has stayed so for half a second
   /// (a drag reports once, at its end); not called for setWindowMode's own change.
   std::function<void(const WindowMode&)> onWindowChanged;

@@ -19,6 +19,10 @@ void Engine::setWindowMode(const WindowMode& mode) {
   if (renderer_) renderer_->setWindowMode(mode);
 }
 
+std::optional<WindowSize> Engine::usableWindowSize() const {
+  return renderer_ ? renderer_->usableSize() : std::nullopt;
+}
+
 void Engine::watchWindow() {
   if (!renderer_) return;
   const std::optional<WindowMode> now = renderer_->windowMode();

@@ -201,6 +201,49 @@ TEST_F(RenderTest, WindowLetterboxesUnderTheDummyDriver) {
 namespace eng {
 namespace {
 
+// Fullscreen covers the display and leaving it gives back the window as it was, whether the
+// game or F11 asked; a size bigger than the screen is cut down to fit.
+TEST_F(RenderTest, FullscreenFillsTheDisplayAndGivesTheWindowBack) {
+  auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
+  if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  const std::optional<WindowSize> room = r->usableSize();
+  ASSERT_TRUE(room.has_value());
+  buildSample();
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "F11" : "settings");
+    if (byKey) {
+      r->toggleFullscreen();
+    } else {
+      r->setWindowMode({true, 960, 640});
+    }
+    r->render(stage, {});
+    EXPECT_EQ(r->windowMode(), (WindowMode{true, 960, 640}));
+    EXPECT_EQ(r->pixelWidth(), room->width);
+    if (byKey) {
+      r->toggleFullscreen();
+    } else {
+      r->setWindowMode({false, 960, 640});
+    }
+    r->render(stage, {});
+    EXPECT_EQ(r->windowMode(), (WindowMode{false, 960, 640}));
+    EXPECT_EQ(r->pixelWidth(), 960);
+  }
+  r->setWindowMode({false, room->width * 3, room->height * 3});
+  EXPECT_EQ(r->windowMode(), (WindowMode{false, room->width, room->height}));
+}
+
+TEST(WindowSizes, ABigSizeShrinksToFitKeepingItsShape) {
+  struct Case {
+    WindowSize want, room, fitted;
+  };
+  for (const Case& c :
+       {Case{{960, 640}, {1280, 800}, {960, 640}}, Case{{1280, 800}, {1280, 800}, {1280, 800}},
+        Case{{1920, 1280}, {1280, 800}, {1200, 800}},
+        Case{{1440, 960}, {1366, 700}, {1050, 700}}}) {
+    EXPECT_EQ(fitWindowSize(c.want, c.room), c.fitted) << c.want.width << "x" << c.want.height;
+  }
+}
+
 TEST_F(RenderTest, AWindowDrawsOnlyTheFramesThatChangeWhatItShows) {
   auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
   if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();

@@ -67,4 +67,13 @@ std::unique_ptr<Renderer> Renderer::offscreen(Assets& assets, Fonts& fonts, int 
                                              scale);
 }
 
+WindowSize fitWindowSize(WindowSize want, WindowSize usable) {
+  if (want.width <= usable.width && want.height <= usable.height) return want;
+  if (want.width <= 0 || want.height <= 0 || usable.width <= 0 || usable.height <= 0) return want;
+  const double k = std::min(static_cast<double>(usable.width) / want.width,
+                            static_cast<double>(usable.height) / want.height);
+  return {std::max(1, static_cast<int>(want.width * k)),
+          std::max(1, static_cast<int>(want.height * k))};
+}
+
 }  // namespace eng

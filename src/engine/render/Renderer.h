@@ -136,6 +136,14 @@ struct WindowMode {
   int height = 640;
   bool operator==(const WindowMode&) const = default;
 };
+/// A window's size in screen coordinates.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+/// `want` when it fits inside `usable`, else the largest size of its shape that does.
+WindowSize fitWindowSize(WindowSize want, WindowSize usable);
 /// The focus ring around `obj` (drawn by Group::draw right after the focused object).
 void drawFocusRing(RenderContext& rc, const DisplayObject& obj);
 
@@ -174,6 +182,8 @@ class Renderer {
   /// The window as it stands (a fullscreen window reports the size it goes back to); nothing
   /// offscreen.
   virtual std::optional<WindowMode> windowMode() const { return std::nullopt; }
+  /// The room a window has on its display (panels and docks left out); nothing offscreen.
+  virtual std::optional<WindowSize> usableSize() const { return std::nullopt; }
   /// Picture textures held now (a scene's go some seconds after it is left).
   virtual std::size_t pictureTextures() const { return 0; }
   /// True when the last frame drawn lacked a picture still decoding or waiting its upload.

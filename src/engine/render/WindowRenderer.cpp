@@ -92,22 +92,30 @@ class WindowRenderer : public Renderer {
   }
 
   void toggleFullscreen() override {
-    const bool full = isFullscreen();
-    if (!full) rememberWindowedSize();
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    setWindowMode(WindowMode{!isFullscreen(), windowedW_, windowedH_});
   }
 
   void setWindowMode(const WindowMode& mode) override {
     stale_ = true;
     if (mode.fullscreen) {
-      rememberWindowedSize();
-      SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+      enterFullscreen();
       return;
     }
-    SDL_SetWindowFullscreen(window_.get(), 0);
-    SDL_SetWindowSize(window_.get(), std::max(mode.width, 1), std::max(mode.height, 1));
-    windowedW_ = mode.width;
-    windowedH_ = mode.height;
+    const bool wasFull = isFullscreen();
+    if (wasFull) SDL_SetWindowFullscreen(window_.get(), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const WindowSize fit = fittedSize(mode.width, mode.height, usableBounds());
+    // SDL may believe the window is the desktop's size after fullscreen: set it again.
+    if (w != fit.width || h != fit.height) {
+      SDL_SetWindowSize(window_.get(), fit.width, fit.height);
+      const int display = std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
+      SDL_SetWindowPosition(window_.get(),
+                            static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                            static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+    }
+    windowedW_ = fit.width;
+    windowedH_ = fit.height;
   }
 
   std::optional<WindowMode> windowMode() const override {
@@ -115,6 +123,12 @@ class WindowRenderer : public Renderer {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     return WindowMode{false, w, h};
+  }
+
+  std::optional<WindowSize> usableSize() const override {
+    const std::optional<SDL_Rect> r = usableBounds();
+    if (!r) return std::nullopt;
+    return WindowSize{r->w, r->h};
   }
 
   int pixelWidth() const override { return fitted().outW; }
@@ -134,6 +148,35 @@ class WindowRenderer : public Renderer {
   void rememberWindowedSize() {
     if (isFullscreen()) return;
     SDL_GetWindowSize(window_.get(), &windowedW_, &windowedH_);
+  }
+
+  void enterFullscreen() {
+    if (isFullscreen()) return;
+    rememberWindowedSize();
+    // With no window manager nothing resizes a fullscreen window, while SDL lays the picture
+    // out for the whole display: the window covers the display itself first.
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    SDL_Rect r;
+    if (display >= 0 && SDL_GetDisplayBounds(display, &r) == 0) {
+      SDL_SetWindowPosition(window_.get(), r.x, r.y);
+      SDL_SetWindowSize(window_.get(), r.w, r.h);
+    }
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  /// Where a window may lie on its display (without panels and docks), if known.
+  std::optional<SDL_Rect> usableBounds() const {
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    SDL_Rect r;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
+      return std::nullopt;
+    return r;
+  }
+
+  static WindowSize fittedSize(int w, int h, const std::optional<SDL_Rect>& usable) {
+    WindowSize s{std::max(w, 1), std::max(h, 1)};
+    if (usable) s = fitWindowSize(s, WindowSize{usable->w, usable->h});
+    return s;
   }
 
   Fit fitted() const {

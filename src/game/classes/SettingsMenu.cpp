@@ -329,20 +329,31 @@ void SettingsMenu::stepVolume(bool music, int delta) {
   changed();
 }
 
+std::optional<eng::WindowSize> SettingsMenu::nextSize(int width, int delta,
+                                                      std::optional<eng::WindowSize> room) {
+  auto fits = [&room](const int* size) {
+    return !room || (size[0] <= room->width && size[1] <= room->height);
+  };
+  const int n = static_cast<int>(std::size(kSizes));
+  if (delta > 0) {
+    for (int i = 0; i < n; ++i)
+      if (kSizes[i][0] > width && fits(kSizes[i]))
+        return eng::WindowSize{kSizes[i][0], kSizes[i][1]};
+  } else {
+    for (int i = n - 1; i >= 0; --i)
+      if (kSizes[i][0] < width && fits(kSizes[i]))
+        return eng::WindowSize{kSizes[i][0], kSizes[i][1]};
+  }
+  return std::nullopt;
+}
+
 void SettingsMenu::stepSize(int delta) {
   Settings& s = *game_.settings;
-  const int w = s.windowWidth();
-  const int n = static_cast<int>(std::size(kSizes));
-  int pick = -1;
-  if (delta > 0) {
-    for (int i = 0; i < n && pick < 0; ++i)
-      if (kSizes[i][0] > w) pick = i;
-  } else {
-    for (int i = n - 1; i >= 0 && pick < 0; --i)
-      if (kSizes[i][0] < w) pick = i;
-  }
-  if (pick < 0) return;
-  s.setWindowSize(kSizes[pick][0], kSizes[pick][1]);
+  // Only sizes that fit on the screen are offered: a bigger window would run off it.
+  const std::optional<eng::WindowSize> next =
+      nextSize(s.windowWidth(), delta, game_.engine.usableWindowSize());
+  if (!next) return;
+  s.setWindowSize(next->width, next->height);
   changed();
   applyWindow(game_);
 }

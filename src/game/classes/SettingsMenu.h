@@ -9,6 +9,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/input/Events.h"
+#include "engine/render/Renderer.h"
 #include "game/classes/Settings.h"
 
 namespace lumidor {
@@ -45,6 +46,10 @@ class SettingsMenu {
   static constexpr int kSizes[][2] = {{480, 320},  {720, 480},  {960, 640},
                                       {1200, 800}, {1440, 960}, {1920, 1280}};
   static constexpr int kVolumeStep = 10;
+  /// The next offered size after a window `width` wide, one step up (delta > 0) or down, among
+  /// those that fit `room` (the display's usable area, when known); nothing past the ends.
+  static std::optional<eng::WindowSize> nextSize(int width, int delta,
+                                                 std::optional<eng::WindowSize> room);
 
  private:
   struct Button {

@@ -99,6 +99,27 @@ TEST_F(SettingsScreen, DisplayButtonsAndBannerAreSaved) {
   EXPECT_EQ(t.trace("window").back()["fullscreen"], true);
 }
 
+TEST(WindowSizeSteps, OnlySizesThatFitTheScreenAreOffered) {
+  using Size = std::optional<eng::WindowSize>;
+  struct Case {
+    int width, delta;
+    Size room, next;
+  };
+  const Size none;
+  for (const Case& c : {
+           Case{960, 1, none, eng::WindowSize{1200, 800}},
+           Case{960, 1, eng::WindowSize{1280, 800}, eng::WindowSize{1200, 800}},
+           Case{960, 1, eng::WindowSize{1280, 770}, none},  // a panel takes 30 points
+           Case{1200, 1, eng::WindowSize{1280, 800}, none},
+           Case{1920, -1, eng::WindowSize{1280, 800}, eng::WindowSize{1200, 800}},
+           Case{1920, -1, eng::WindowSize{1280, 720}, eng::WindowSize{960, 640}},
+           Case{480, -1, none, none},
+       }) {
+    EXPECT_EQ(SettingsMenu::nextSize(c.width, c.delta, c.room), c.next)
+        << c.width << " " << c.delta;
+  }
+}
+
 TEST_F(SettingsScreen, AKeyButtonTakesTheNextKeyPressed) {
   openByGear();
   tapButton("key.jump");
