@@ -75,6 +75,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   /// The game's tag, compared by collision listeners.
   std::string myName;
+  /// False: the keys never put the focus on it (a backdrop that only catches stray touches).
+  bool focusable = true;
 
   Group* parent() const { return parent_; }
   /// Removes this object (and its body, and its children) from its parent. Inside any engine

@@ -338,7 +338,7 @@ void Input::deliverControl(const std::string& name, bool press) {
 
 void Input::collectFocusable(DisplayObject& obj, std::vector<DisplayObject*>& out) const {
   if (!obj.isVisible() || obj.isRemoved()) return;
-  if (obj.hasTouchListener()) out.push_back(&obj);
+  if (obj.hasTouchListener() && obj.focusable) out.push_back(&obj);
   if (auto* group = dynamic_cast<Group*>(&obj)) {
     for (const auto& child : group->children()) collectFocusable(*child, out);
   }
@@ -379,6 +379,9 @@ void Input::deliverFocusMove(int dx, int dy) {
       const float along = (p.x - from.x) * ux + (p.y - from.y) * uy;
       if (along < 0.5f) continue;  // not in that direction
       const float across = std::fabs((p.x - from.x) * uy - (p.y - from.y) * ux);
+      // More to the side than ahead is another direction's (Right from a row's first button
+      // goes along the row, not to the row above that starts a little further right).
+      if (across > along) continue;
       const float score = along + 2 * across;  // prefer what lies straight ahead
       if (score < bestScore) {
         bestScore = score;

@@ -55,11 +55,12 @@ struct InputEvent {
 /// always releases the control its key-down took, whoever handles it.
 ///
 /// Focus navigation: the focus moves between the visible objects with a touch listener in the
-/// system layer, overlay and scene group (only the modal subtree while one is set). A move
-/// goes to the nearest object whose content-bounds centre lies in that direction; the first
-/// move picks the top-left-most. Pressing the focus taps it (began then ended at its centre).
-/// When a modal layer opens, the focus goes to `Stage::modalFocus` (or nowhere) and comes back
-/// to where it was when the last modal layer closes.
+/// system layer, overlay and scene group (only the modal subtree while one is set), unless they
+/// are not `focusable`. A move goes to the nearest object whose content-bounds centre lies in
+/// that direction (no more to the side than ahead); the first move picks the top-left-most.
+/// Pressing the focus taps it (began then ended at its centre). When a modal layer opens, the focus
+/// goes to `Stage::modalFocus` (or nowhere) and comes back to where it was when the last modal
+/// layer closes.
 ///
 /// Keys in use: from a key-down until the next real touch (mouse or finger) began, the focus
 /// ring shows, and with ControlsShown::UnlessKeys the bound controls are "hidden"

@@ -106,6 +106,8 @@ void SettingsMenu::build(eng::Group& panel) {
   // The dim layer takes the touches that miss the board's buttons, so nothing under reacts.
   eng::Rect& dim = d.newRect(panel, 0, 0, game_._W, game_._H);
   dim.paint.fill = kDim;
+  // It lies under the whole board: left focusable, it would be "right of" every left-hand button.
+  dim.focusable = false;
   dim.setTouchListener([this](const eng::TouchEvent& e) {
     if (ended(e) && waiting_) {
       waiting_.reset();
@@ -151,8 +153,9 @@ void SettingsMenu::build(eng::Group& panel) {
     game_.settings->setBanners(!game_.settings->banners());
     changed();
   });
-  addText(panel, "Ghost", 290, kBannerY, kTextSize);
-  addButton(panel, "ghost", 380, kBannerY, 70, [this] {
+  // Close beside the banner's button, so that Right from it comes here.
+  addText(panel, "Ghost", 272, kBannerY, kTextSize);
+  addButton(panel, "ghost", 340, kBannerY, 60, [this] {
     game_.settings->setGhost(!game_.settings->ghost());
     changed();
   });

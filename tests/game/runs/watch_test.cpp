@@ -105,20 +105,26 @@ TEST_F(Watching, PlaysTheRunFrameForFrameAndChangesNoSavedTable) {
   EXPECT_TRUE(t->game().runs->watching());
 }
 
-TEST_F(Watching, TheMapTakesKeysToTheWatchIcon) {
-  auto t = gameOn(data.path(), "mapaFases");
-  eng::Engine& e = t->engine();
-  for (const char* key : {"right", "enter"}) {
-    e.playerKey(key, eng::KeyPhase::Down);
-    e.playerKey(key, eng::KeyPhase::Up);
-    t->frames(1);
-    if (std::string(key) == "right") {
-      EXPECT_EQ(e.input.focused(), named(*t, "watch.mundo01.fase1"));
+TEST_F(Watching, TheMapTakesKeysAndTheGamepadToTheWatchIcon) {
+  struct Device {
+    const char* right;
+    const char* press;
+  };
+  for (const Device& d : {Device{"right", "enter"}, Device{"pad_right", "pad_a"}}) {
+    auto t = gameOn(data.path(), "mapaFases");
+    eng::Engine& e = t->engine();
+    for (const char* key : {d.right, d.press}) {
+      e.playerKey(key, eng::KeyPhase::Down);
+      e.playerKey(key, eng::KeyPhase::Up);
+      t->frames(1);
+      if (key == d.right) {
+        EXPECT_EQ(e.input.focused(), named(*t, "watch.mundo01.fase1")) << d.right;
+      }
     }
+    t->frames(1);
+    EXPECT_EQ(t->sceneName(), kLevel1) << d.press;
+    EXPECT_TRUE(t->game().runs->watching()) << d.press;
   }
-  t->frames(1);
-  EXPECT_EQ(t->sceneName(), kLevel1);
-  EXPECT_TRUE(t->game().runs->watching());
 }
 
 TEST_F(Watching, TheResultScreenOfAWinOffersTheBestRun) {

@@ -150,6 +150,28 @@ TEST_F(SettingsScreen, AKeyButtonTakesTheNextKeyPressed) {
   EXPECT_EQ(onDisk()["keys"]["left"], "left");
 }
 
+TEST_F(SettingsScreen, KeysGoAlongTheRowsToTheGhostButtonAndEnterTurnsItOff) {
+  openByGear();
+  auto focusName = [this] {
+    const eng::DisplayObject* f = engine().input.focused();
+    return f ? f->myName : std::string();
+  };
+  // Down the left-hand buttons, and Right along each row.
+  for (int i = 0; i < 8 && focusName() != "buttons.auto"; ++i) press("down");
+  ASSERT_EQ(focusName(), "buttons.auto");
+  press("right");
+  EXPECT_EQ(focusName(), "buttons.always");
+  press("left");
+  press("down");
+  ASSERT_EQ(focusName(), "banner");
+  press("right");
+  ASSERT_EQ(focusName(), "ghost");
+  press("enter");
+  EXPECT_FALSE(settings().ghost());
+  EXPECT_EQ(onDisk()["ghost"], false);
+  EXPECT_EQ(screen().label("ghost"), "Off");
+}
+
 TEST_F(SettingsScreen, DoneClosesAndTheMenuWorksAgain) {
   openByGear();
   tapButton("done");
