@@ -1,5 +1,7 @@
 #include "game/SceneRecord.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumidor {
 
 nlohmann::json SceneRecord::toJson() const {
