@@ -513,7 +513,7 @@ void measureColdStart(std::mt19937& rng) {
   const std::vector<std::string> anchorExit = {"/proc/self/exe", "--anchor-window"};
   const std::vector<std::string> anchorShown = {"/proc/self/exe", "--anchor-window", shown};
   std::vector<double> oe, ae, os, as;
-  for (int rep = 0; rep < 9; ++rep) {
+  for (int rep = 0; rep < 15; ++rep) {
     std::vector<int> order = {0, 1, 2, 3};
     std::shuffle(order.begin(), order.end(), rng);
     for (int which : order) {
@@ -655,6 +655,7 @@ void measureHour() {
         run.route->restart(e.input);
         e.scenes.gotoScene(row.name);  // again, at once
       } else if (now == row.name) {
+        run.route->restart(e.input);  // the steps the change's own frame took go again
         run.entered = e.frame();
       }
       was = now;
