@@ -6,20 +6,6 @@ namespace eng {
 
 namespace {
 
-const char* touchPhaseName(std::uint8_t phase) {
-  switch (static_cast<TouchPhase>(phase)) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Cancelled:
-      return "cancelled";
-  }
-  return "cancelled";
-}
-
 // Shortest text that reads back as the same float, so a replayed touch lands where it did.
 void appendFloat(std::string& out, float v) {
   char buf[32];
@@ -108,7 +94,7 @@ std::string InputRecorder::write(std::size_t from, std::uint64_t base) const {
         break;
       case Kind::Touch:
         out += " touch ";
-        out += touchPhaseName(e.phase);
+        out += toString(static_cast<TouchPhase>(e.phase));  // the replay's own phase names
         out += ' ';
         appendFloat(out, e.x);
         out += ' ';
