@@ -15,22 +15,21 @@ void appendFloat(std::string& out, float v) {
 
 }  // namespace
 
-InputRecorder::InputRecorder(std::size_t capacity) : entries_(capacity) {}
+// Reserved, not filled: the store's pages are only touched as a run uses them.
+InputRecorder::InputRecorder(std::size_t capacity) : capacity_(capacity) {
+  entries_.reserve(capacity);
+}
 
 void InputRecorder::clear() {
-  count_ = 0;
+  entries_.clear();  // keeps what was reserved
   overflowed_ = false;
   lossy_ = false;
 }
 
-InputRecorder::Entry* InputRecorder::next() {
-  if (count_ >= entries_.size()) {
-    overflowed_ = true;
-    return nullptr;
-  }
-  Entry* e = &entries_[count_];
-  *e = Entry{};
-  return e;
+bool InputRecorder::room() {
+  if (entries_.size() < capacity_) return true;
+  overflowed_ = true;
+  return false;
 }
 
 bool InputRecorder::setName(Entry& e, std::string_view name) {
@@ -47,41 +46,41 @@ bool InputRecorder::setName(Entry& e, std::string_view name) {
 }
 
 void InputRecorder::key(std::uint64_t frame, std::string_view name, KeyPhase phase) {
-  Entry* e = next();
-  if (!e || !setName(*e, name)) return;
-  e->frame = frame;
-  e->kind = Kind::Key;
-  e->phase = static_cast<std::uint8_t>(phase);
-  ++count_;
+  Entry e;
+  if (!room() || !setName(e, name)) return;
+  e.frame = frame;
+  e.kind = Kind::Key;
+  e.phase = static_cast<std::uint8_t>(phase);
+  entries_.push_back(e);
 }
 
 void InputRecorder::touch(std::uint64_t frame, TouchPhase phase, float x, float y, int id) {
-  Entry* e = next();
-  if (!e) return;
+  if (!room()) return;
   if (id < 1) {
     lossy_ = true;
     return;
   }
-  e->frame = frame;
-  e->kind = Kind::Touch;
-  e->phase = static_cast<std::uint8_t>(phase);
-  e->x = x;
-  e->y = y;
-  e->id = id;
-  ++count_;
+  Entry e;
+  e.frame = frame;
+  e.kind = Kind::Touch;
+  e.phase = static_cast<std::uint8_t>(phase);
+  e.x = x;
+  e.y = y;
+  e.id = id;
+  entries_.push_back(e);
 }
 
 void InputRecorder::control(std::uint64_t frame, std::string_view name, bool press) {
-  Entry* e = next();
-  if (!e || !setName(*e, name)) return;
-  e->frame = frame;
-  e->kind = press ? Kind::Press : Kind::Release;
-  ++count_;
+  Entry e;
+  if (!room() || !setName(e, name)) return;
+  e.frame = frame;
+  e.kind = press ? Kind::Press : Kind::Release;
+  entries_.push_back(e);
 }
 
 std::string InputRecorder::write(std::size_t from, std::uint64_t base) const {
   std::string out;
-  for (std::size_t i = from; i < count_; ++i) {
+  for (std::size_t i = from; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.frame <= base) continue;
     out += std::to_string(e.frame - base);

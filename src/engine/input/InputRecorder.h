@@ -30,8 +30,8 @@ class InputRecorder {
   void touch(std::uint64_t frame, TouchPhase phase, float x, float y, int id);
   void control(std::uint64_t frame, std::string_view name, bool press);
 
-  std::size_t size() const { return count_; }
-  std::size_t capacity() const { return entries_.size(); }
+  std::size_t size() const { return entries_.size(); }
+  std::size_t capacity() const { return capacity_; }
   bool overflowed() const { return overflowed_; }
   bool lossy() const { return lossy_; }
   /// Forgets everything (the store stays reserved).
@@ -52,11 +52,12 @@ class InputRecorder {
     std::uint8_t nameLength = 0;
     std::array<char, kNameMax> name{};
   };
-  Entry* next();
+  /// False (and overflowed) once the store is full.
+  bool room();
   bool setName(Entry& e, std::string_view name);
 
-  std::vector<Entry> entries_;
-  std::size_t count_ = 0;
+  std::size_t capacity_;
+  std::vector<Entry> entries_;  // never grows past capacity_, so never reallocates
   bool overflowed_ = false;
   bool lossy_ = false;
 };
