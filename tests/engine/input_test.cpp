@@ -235,6 +235,26 @@ TEST_F(InputTest, FocusMovesBetweenButtonsAndEnterTapsIt) {
   EXPECT_EQ(take(), (Log{"play:began", "play:ended"}));
 }
 
+TEST_F(InputTest, FocusGoesAlongARowAndNeverToABackdrop) {
+  // Two rows whose first buttons are not quite aligned, over a backdrop that catches touches.
+  Rect& backdrop = button(stage.sceneGroup(), "backdrop", 0, 0, 480, 320);
+  backdrop.focusable = false;
+  Rect& top = button(stage.sceneGroup(), "top", 206, 110, 40, 24);        // centre 226, 122
+  Rect& first = button(stage.sceneGroup(), "first", 202, 142, 40, 24);    // centre 222, 154
+  Rect& second = button(stage.sceneGroup(), "second", 278, 142, 40, 24);  // centre 298, 154
+  input.setFocus(&first);
+  struct Move {
+    int dx, dy;
+    const Rect* to;
+  };
+  for (const Move& m : {Move{1, 0, &second}, Move{-1, 0, &first}, Move{0, -1, &top},
+                        Move{0, 1, &first}, Move{-1, 0, &first}}) {
+    input.moveFocus(m.dx, m.dy);
+    input.deliver();
+    EXPECT_EQ(input.focused(), m.to) << m.dx << "," << m.dy;
+  }
+}
+
 TEST_F(InputTest, ArrowKeysPressBoundControlsInsteadOfMovingTheFocus) {
   Rect& right = button(stage.sceneGroup(), "right", 100, 240, 60, 60, false);
   Rect& jump = button(stage.sceneGroup(), "jump", 380, 240, 60, 60, false);
