@@ -78,29 +78,22 @@ void add(const std::string& scene, const std::string& figure, double ours, doubl
 }
 
 /// The table's own player for levels without a replay: walks left and back and jumps now and
-/// then.
+/// then, over and over every 90 frames.
 void walk(eng::Input& input, std::uint64_t n) {
-  switch (n % 90) {
-    case 0:
-      input.pressControl("left");
-      break;
-    case 5:
-      input.releaseControl("left");
-      break;
-    case 10:
-      input.pressControl("right");
-      break;
-    case 15:
-      input.releaseControl("right");
-      break;
-    case 45:
-      input.pressControl("jump");
-      break;
-    case 46:
-      input.releaseControl("jump");
-      break;
-    default:
-      break;
+  struct Step {
+    std::uint64_t at;
+    bool press;
+    const char* control;
+  };
+  static constexpr Step kSteps[] = {{0, true, "left"},    {5, false, "left"}, {10, true, "right"},
+                                    {15, false, "right"}, {45, true, "jump"}, {46, false, "jump"}};
+  for (const Step& s : kSteps) {
+    if (n % 90 != s.at) continue;
+    if (s.press) {
+      input.pressControl(s.control);
+    } else {
+      input.releaseControl(s.control);
+    }
   }
 }
 

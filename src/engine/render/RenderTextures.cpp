@@ -47,36 +47,30 @@ void RenderContext::skippedFrame() {
   dropUnused();
 }
 
+namespace {
+
+/// Drops the textures of `entries` not drawn for more than `ttl` frames.
+template <class Entries>
+void dropOlderThan(Entries& entries, std::uint64_t frame, std::uint64_t ttl) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (frame - it->second.lastUsed > ttl) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
 void RenderContext::dropUnused() {
-  auto& texts = cache_->texts;
-  if (cache_->frame % 30 != 0) return;
+  auto& c = *cache_;
+  if (c.frame % 30 != 0) return;
   // A scene's pictures go with it, a little later: a retry from the result screen finds them.
-  auto& pictures = cache_->pictures;
-  for (auto it = pictures.begin(); it != pictures.end();) {
-    if (cache_->frame - it->second.lastUsed > kPictureTtlFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = pictures.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = texts.begin(); it != texts.end();) {
-    if (cache_->frame - it->second.lastUsed > kTextTtlFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = texts.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  auto& atlases = cache_->digitAtlases;
-  for (auto it = atlases.begin(); it != atlases.end();) {
-    if (cache_->frame - it->second.lastUsed > kTextTtlFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = atlases.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  dropOlderThan(c.pictures, c.frame, kPictureTtlFrames);
+  dropOlderThan(c.texts, c.frame, kTextTtlFrames);
+  dropOlderThan(c.digitAtlases, c.frame, kTextTtlFrames);
 }
 
 void RenderContext::image(const Affine& t, float w, float h, const Picture& picture, Color tint) {
