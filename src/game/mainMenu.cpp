@@ -186,6 +186,10 @@ void mainMenu::setMusic(bool on) {
   game_.sound->clickDefault();
   if (soundOn_) soundOn_->setVisible(on);
   if (soundOff_) soundOff_->setVisible(!on);
+  // The two icons are one toggle: the focus goes over to the one now shown.
+  eng::Input& input = game_.engine.input;
+  eng::DisplayObject* hidden = on ? soundOff_.get() : soundOn_.get();
+  if (hidden && input.focused() == hidden) input.setFocus(on ? soundOn_.get() : soundOff_.get());
   // Off stops the menu theme only: no flag is raised that would keep a level silent later, and
   // with the channel empty the level maps start the theme again as they do after a level.
   if (on)
@@ -208,15 +212,17 @@ void mainMenu::buildPanel(eng::Group& group, PanelKind kind) {
 
   // The contents wait, hidden, where the board comes to rest.
   const float top = kPanelInY - kPanelH / 2;
+  eng::Group& contents = display.newGroup(group);
+  panel.contents = contents;
   // The credits picture nearly fills the board: its line sits tight above it.
-  eng::Text& text = display.newText(group, credits ? "Developed by Torvane Lab" : "Liked ?", 0,
+  eng::Text& text = display.newText(contents, credits ? "Developed by Torvane Lab" : "Liked ?", 0,
                                     top + (credits ? 2 : 10), kPanelTextSize);
   text.color = kPanelText;
   text.setX(game_._W / 2);
   panel.text = text;
 
-  eng::Image& picture = credits ? display.newImage(group, "img/developers.png", 480, 405)
-                                : display.newImage(group, "img/setStar.png", 80, 107);
+  eng::Image& picture = credits ? display.newImage(contents, "img/developers.png", 480, 405)
+                                : display.newImage(contents, "img/setStar.png", 80, 107);
   if (credits) {
     picture.setScale(0.5f, 0.5f);
     picture.setPosition(game_._W / 2, kPanelInY + 12);
@@ -231,7 +237,7 @@ void mainMenu::buildPanel(eng::Group& group, PanelKind kind) {
   }
   panel.picture = picture;
 
-  eng::Image& close = display.newImage(group, "img/close.png", kCloseSize, kCloseSize);
+  eng::Image& close = display.newImage(contents, "img/close.png", kCloseSize, kCloseSize);
   close.setPosition(kPanelLeft + kPanelW, top);
   close.setTouchListener(watched([this, kind](const eng::TouchEvent& e) {
     if (ended(e) && panels_[kind].state == PanelState::In) {
@@ -256,9 +262,14 @@ void mainMenu::slideIn(PanelKind kind) {
   if (!panel.board) return;
   // Already in: it tweens to the same place and its contents stay.
   if (panel.state != PanelState::In) panel.state = PanelState::SlidingIn;
+  // The panel covers the menu: from now on the keys move among its controls only.
+  if (eng::Group* contents = panel.contents.get())
+    game_.engine.stage.focusScope = eng::Ref<eng::DisplayObject>(*contents);
   slide(kind, kPanelInY, [this](Panel& p) {
     p.state = PanelState::In;
     showContents(p, true);
+    eng::Input& input = game_.engine.input;
+    if (input.focused() != p.picture.get()) input.setFocus(p.close.get());
   });
 }
 
@@ -269,6 +280,8 @@ void mainMenu::slideOut(PanelKind kind) {
   showContents(panel, false);
   // The focus goes back to the control that opened the panel.
   eng::Input& input = game_.engine.input;
+  if (game_.engine.stage.focusScope.get() == panel.contents.get())
+    game_.engine.stage.focusScope.reset();
   if (input.focused() == panel.close.get() || input.focused() == panel.picture.get())
     input.setFocus(panel.opener.get());
   slide(kind, kPanelOutY, [](Panel& p) { p.state = PanelState::Out; });
@@ -301,6 +314,7 @@ void mainMenu::back() {
 }
 
 void mainMenu::clean() {
+  game_.engine.stage.focusScope.reset();
   game_.engine.events.remove(backListener_);
   game_.engine.events.remove(touchListener_);
   backListener_ = touchListener_ = 0;

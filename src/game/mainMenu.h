@@ -43,6 +43,7 @@ class mainMenu : public eng::Scene {
   enum PanelKind { kCreditsPanel = 0, kRatingPanel = 1 };
   struct Panel {
     eng::Ref<eng::Rect> board;
+    eng::Ref<eng::Group> contents;  ///< text, picture and close: the keys stay here while in
     eng::Ref<eng::Text> text;
     eng::Ref<eng::Image> picture;
     eng::Ref<eng::Image> close;

@@ -348,6 +348,8 @@ void Input::deliverFocusMove(int dx, int dy) {
   hits_.clear();
   if (DisplayObject* modal = stage_.modal.get()) {
     collectFocusable(*modal, hits_);
+  } else if (DisplayObject* scope = focusScope()) {
+    collectFocusable(*scope, hits_);
   } else {
     collectFocusable(stage_.sceneGroup(), hits_);
     collectFocusable(stage_.overlay(), hits_);
@@ -373,8 +375,16 @@ void Input::deliverFocusMove(int dx, int dy) {
     const float uy = static_cast<float>((dy > 0) - (dy < 0));
     if (ux == 0 && uy == 0) return;
     const Vec2 from = centreOf(*current);
+    const Bounds here = current->contentBounds();
     for (DisplayObject* obj : hits_) {
       if (obj == current) continue;
+      const Bounds there = obj->contentBounds();
+      // Something that covers this control (a panel's backdrop) lies in no direction from it.
+      if (there.xMin <= here.xMin && there.xMax >= here.xMax && there.yMin <= here.yMin &&
+          there.yMax >= here.yMax)
+        continue;
+      // Left and Right stay in the row: only what overlaps this control's height.
+      if (uy == 0 && (there.yMax <= here.yMin || there.yMin >= here.yMax)) continue;
       const Vec2 p = centreOf(*obj);
       const float along = (p.x - from.x) * ux + (p.y - from.y) * uy;
       if (along < 0.5f) continue;  // not in that direction
@@ -392,9 +402,20 @@ void Input::deliverFocusMove(int dx, int dy) {
   if (best) focus_ = Ref<DisplayObject>(best);
 }
 
+DisplayObject* Input::focusScope() const {
+  DisplayObject* scope = stage_.focusScope.get();
+  return scope && !stage_.modal.get() && shown(*scope) ? scope : nullptr;
+}
+
 void Input::deliverFocusPress() {
   DisplayObject* obj = focus_.get();
   if (!obj || !shown(*obj)) return;
+  // What a panel covers is not pressed by keys.
+  if (DisplayObject* scope = focusScope()) {
+    bool inside = false;
+    for (const DisplayObject* p = obj; p && !inside; p = p->parent()) inside = p == scope;
+    if (!inside) return;
+  }
   const Vec2 at = centreOf(*obj);
   const int id = nextSyntheticId();
   deliverTouch(TouchPhase::Began, at.x, at.y, id);

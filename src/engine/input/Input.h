@@ -147,6 +147,8 @@ class Input {
   /// handled. In a scene layer the offer stops once a change of scene is asked for.
   bool offer(DisplayObject& layer, const TouchEvent& e, bool sceneLayer);
   void collectFocusable(DisplayObject& obj, std::vector<DisplayObject*>& out) const;
+  /// Stage::focusScope while it applies (no modal layer over it), else null.
+  DisplayObject* focusScope() const;
   Control* findControl(const std::string& name);
   const Control* findControl(const std::string& name) const;
   int nextSyntheticId();

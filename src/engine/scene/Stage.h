@@ -42,6 +42,9 @@ class Stage {
   Ref<DisplayObject> modal;
   /// Where the focus goes when `modal` opens (inside it; the safe answer of a dialog).
   Ref<DisplayObject> modalFocus;
+  /// A panel over the scene that leaves the touches alone: while it is set, alive and visible,
+  /// the focus keys move and press only among its subtree's controls.
+  Ref<DisplayObject> focusScope;
 
  private:
   std::shared_ptr<Group> root_;

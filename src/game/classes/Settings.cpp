@@ -32,6 +32,16 @@ std::optional<int> wholeIn(const json& v, int lo, int hi) {
   return static_cast<int>(d);
 }
 
+/// Keys the menus move and press with: Back on one of them would take it from the menus.
+bool steersMenus(const std::string& input) {
+  for (const char* key : {"left", "right", "up", "down", "enter", "space"}) {
+    if (input == key) return true;
+  }
+  return false;
+}
+
+constexpr int kBackIndex = static_cast<int>(KeyAction::Back);
+
 void note(std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; }
 
 }  // namespace
@@ -161,6 +171,7 @@ void Settings::readFields(const json& file, std::string& unusable) {
     }
     for (int a = 0; ok && a < kKeyActions; ++a)
       for (int b = a + 1; ok && b < kKeyActions; ++b) ok = keys[a] != keys[b];
+    if (ok) ok = !steersMenus(keys[kBackIndex]);
     if (ok)
       keys_ = keys;
     else
@@ -214,6 +225,10 @@ bool Settings::bindKey(KeyAction action, const std::string& input) {
   if (!bindable(input)) return false;
   std::string& mine = keys_[index(action)];
   if (mine == input) return true;
+  // Back never goes onto a key the menus steer with, neither taken nor swapped onto it.
+  const std::string& back = keys_[kBackIndex];
+  if (action == KeyAction::Back ? steersMenus(input) : (back == input && steersMenus(mine)))
+    return false;
   for (std::string& other : keys_) {
     if (other == input) other = mine;  // a swap: the other action takes the freed key
   }

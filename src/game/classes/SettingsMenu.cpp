@@ -52,6 +52,8 @@ std::string keyText(const std::string& input) {
 
 bool ended(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Ended; }
 
+constexpr const char* kCancelKey = "escape";  // never taken while a key button waits
+
 }  // namespace
 
 void SettingsMenu::open(eng::Group& parent, std::function<void()> closed) {
@@ -312,7 +314,8 @@ void SettingsMenu::refresh() {
   setLabel("done", "Done");
   if (eng::Text* hint = hint_.get()) {
     const float y = hint->y();
-    hint->setText(waiting_ ? "Press the new key for " + keyCaption(*waiting_) + " (a click cancels)"
+    hint->setText(waiting_ ? "Press the new key for " + keyCaption(*waiting_) +
+                                 " (Esc or a click cancels)"
                            : "Back closes");
     hint->setPosition(kLabelLeft + hint->width() / 2, y);
   }
@@ -372,8 +375,10 @@ bool SettingsMenu::onKey(const eng::KeyEvent& e) {
     if (e.phase != eng::KeyPhase::Down) return true;  // the press that started the wait lifts
     const KeyAction action = *waiting_;
     waiting_.reset();
-    // A keyboard key binds; a gamepad button (or anything else) only cancels the wait.
-    if (Settings::bindable(input) && game_.settings->bindKey(action, input)) changed();
+    // Escape cancels the wait, as a gamepad button (or anything else not a key) does; another
+    // keyboard key binds.
+    if (input != kCancelKey && Settings::bindable(input) && game_.settings->bindKey(action, input))
+      changed();
     refresh();
     return true;
   }

@@ -172,6 +172,44 @@ TEST_F(SettingsScreen, KeysGoAlongTheRowsToTheGhostButtonAndEnterTurnsItOff) {
   EXPECT_EQ(screen().label("ghost"), "Off");
 }
 
+// Escape or a gamepad button cancels a key button's wait, and Back never lands on a key the
+// menus move or press with, neither taken nor swapped there; no two actions share a key.
+TEST_F(SettingsScreen, EscapeCancelsAWaitAndBackKeepsOffTheMenuKeys) {
+  openByGear();
+  struct Case {
+    const char* backFirst;  // Back moved here before, or null
+    const char *button, *key;
+    KeyMap keys;
+  };
+  const KeyMap defaults = Settings::defaultKeys();
+  const KeyMap backOnX{"left", "right", "up", "x", "r"};
+  for (const Case& c : {
+           Case{nullptr, "key.jump", "escape", defaults},
+           Case{nullptr, "key.back", "escape", defaults},
+           Case{nullptr, "key.left", "pad_b", defaults},
+           Case{nullptr, "key.right", "pad_start", defaults},
+           Case{nullptr, "key.back", "up", defaults},
+           Case{nullptr, "key.back", "enter", defaults},
+           Case{nullptr, "key.back", "space", defaults},
+           Case{nullptr, "key.back", "x", backOnX},
+           Case{"x", "key.jump", "escape", backOnX},
+           Case{"x", "key.jump", "x", backOnX},  // the swap would hand Back the Up arrow
+           Case{"x", "key.retry", "x", {"left", "right", "up", "r", "x"}},
+           Case{nullptr, "key.jump", "down", {"left", "right", "down", "escape", "r"}},
+       }) {
+    tapButton("resetKeys");
+    if (c.backFirst) {
+      tapButton("key.back");
+      press(c.backFirst);
+    }
+    tapButton(c.button);
+    press(c.key);
+    EXPECT_TRUE(screen().isOpen()) << c.button << " " << c.key;
+    EXPECT_FALSE(screen().waitingFor().has_value());
+    EXPECT_EQ(settings().keys(), c.keys) << c.button << " " << c.key;
+  }
+}
+
 TEST_F(SettingsScreen, DoneClosesAndTheMenuWorksAgain) {
   openByGear();
   tapButton("done");
