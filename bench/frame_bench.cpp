@@ -17,6 +17,7 @@
 
 #include "alloc_counter.h"
 #include "engine/App.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "engine/App.h"
 #include "engine/display/Group.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/classes/Runs.h"
 #include "game/classes/transitionManager.h"

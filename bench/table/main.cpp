@@ -38,6 +38,7 @@
 #include "Scenes.h"
 #include "engine/App.h"
 #include "engine/display/Display.h"
+#include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"

@@ -13,6 +13,7 @@
 
 #include "engine/input/Replay.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

@@ -16,7 +16,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/Replay.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/WindowMode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
 #include "engine/system/Platform.h"
@@ -26,6 +26,8 @@
 #include "engine/time/Tweens.h"
 
 namespace eng {
+
+class Renderer;
 
 struct Screenshot {
   std::uint64_t frame;

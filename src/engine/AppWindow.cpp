@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/App.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

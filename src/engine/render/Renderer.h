@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/Geometry.h"
+#include "engine/render/WindowMode.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -128,22 +129,6 @@ class RenderContext {
   bool software_ = false;  // SDL's software renderer: turned copies go through geometry
 };
 
-/// Where a window sits on the desktop: covering it (desktop fullscreen) or a window of
-/// width x height (screen coordinates, as SDL_SetWindowSize takes them).
-struct WindowMode {
-  bool fullscreen = false;
-  int width = 960;
-  int height = 640;
-  bool operator==(const WindowMode&) const = default;
-};
-/// A window's size in screen coordinates.
-struct WindowSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const WindowSize&) const = default;
-};
-/// `want` when it fits inside `usable`, else the largest size of its shape that does.
-WindowSize fitWindowSize(WindowSize want, WindowSize usable);
 /// The focus ring around `obj` (drawn by Group::draw right after the focused object).
 void drawFocusRing(RenderContext& rc, const DisplayObject& obj);
 
