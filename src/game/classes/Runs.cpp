@@ -189,6 +189,8 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   if (!engine_.options.record) engine_.recorder.clear();
   from_ = engine_.recorder.size();
   recording_ = true;
+  // The keys the play starts with are what its inputs mean.
+  keys_ = game_.settings ? std::optional<KeyMap>(game_.settings->keys()) : std::nullopt;
 
   if (!game_.settings || !game_.settings->ghost() || !hero || !hero->parent()) return;
   auto run = readRun(bestName(scene));
@@ -240,7 +242,7 @@ void Runs::levelEnded() {
   info.version = engine_.options.version;
   info.seed = engine_.options.seed;
   info.time = wonAt_.value_or(playFrames_);
-  if (game_.settings) info.keys = game_.settings->keys();
+  info.keys = keys_;
   info.sec = sec_;
   const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
   keep(text);

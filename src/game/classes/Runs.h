@@ -98,6 +98,7 @@ class Runs {
   std::uint64_t playFrames_ = 0;
   std::optional<std::uint64_t> wonAt_;
   std::optional<int> sec_;
+  std::optional<KeyMap> keys_;
   std::vector<eng::Vec2> path_;  // reserved once: recording a frame never allocates
   // The best run's ghost while playing.
   std::vector<eng::Vec2> ghostPath_;

@@ -220,5 +220,39 @@ TEST_F(Watching, ARunThatNoLongerReachesItsEndIsMarkedStaleOnceAndNeverHangs) {
   EXPECT_EQ(now, before);
 }
 
+TEST(WatchKeys, ARunPlaysWithTheKeysItWasRecordedWith) {
+  TempDir data;
+  writeText(data / "settings.json",
+            R"({"keys":{"left":"j","right":"right","jump":"up","back":"escape","retry":"r"}})");
+  {
+    auto t = gameOn(data.path(), kLevel1);
+    eng::Engine& e = t->engine();
+    t->frames(40);  // landed on the start block
+    e.playerKey("j", eng::KeyPhase::Down);
+    t->frames(20);
+    e.playerKey("j", eng::KeyPhase::Up);
+    t->frames(5);
+    e.playerKey("r", eng::KeyPhase::Down);
+    e.playerKey("r", eng::KeyPhase::Up);
+    t->frames(3);
+  }
+  const fs::path kept = data / "runs/run-000001.replay";
+  const RunFile run = readRunFile(kept);
+  ASSERT_TRUE(run.info.keys);
+  EXPECT_EQ(run.info.keys->front(), "j");
+  // Kept as if it were the best run; the player is back on the usual keys, where J is nothing.
+  std::string text = readText(kept);
+  text = std::regex_replace(text, std::regex("# expect: defeat"), "# expect: win");
+  writeText(data / kBest1, text);
+  fs::remove(data / "settings.json");
+  auto t = gameOn(data.path(), "mapaFases");
+  watchFromMap(*t);
+  const Followed f = follow(*t, run);
+  EXPECT_EQ(f.matched, static_cast<int>(run.ghost.size()));
+  ASSERT_GT(run.ghost.size(), 60u);
+  EXPECT_LT(run.ghost[60].x, run.ghost[40].x);         // J did move the hero left
+  EXPECT_EQ(t->engine().input.binding("j"), nullptr);  // the player's own keys are back
+}
+
 }  // namespace
 }  // namespace lumidor::test
