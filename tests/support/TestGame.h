@@ -134,6 +134,13 @@ class TestGame {
   void key(const std::string& name, eng::KeyPhase phase = eng::KeyPhase::Down) {
     engine_->input.queueKey(name, phase);
   }
+  /// A key pressed for one frame and let go for one.
+  void pressKey(const std::string& name) {
+    key(name, eng::KeyPhase::Down);
+    frames(1);
+    key(name, eng::KeyPhase::Up);
+    frames(1);
+  }
 
   /// Trace events with that name.
   std::vector<nlohmann::json> trace(const std::string& name) const {

@@ -14,13 +14,6 @@
 namespace lumidor::test {
 namespace {
 
-void press(TestGame& t, const std::string& key) {
-  t.key(key, eng::KeyPhase::Down);
-  t.frames(1);
-  t.key(key, eng::KeyPhase::Up);
-  t.frames(1);
-}
-
 /// The operations of the sound log on `channel`, from `from` on.
 std::vector<std::string> opsOn(const eng::Audio& audio, eng::Channel channel, std::size_t from) {
   std::vector<std::string> ops;
@@ -72,10 +65,10 @@ TEST_P(SawWhilePaused, StandsUnderTheOverlayAndGoesOnWhenItCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SawWhilePaused,
-    ::testing::Values(PauseWay{"escape", [](TestGame& t) { press(t, "escape"); },
-                               [](TestGame& t) { press(t, "escape"); }},
-                      PauseWay{"focus_lost", [](TestGame& t) { press(t, "focus_lost"); },
-                               [](TestGame& t) { press(t, "escape"); }},
+    ::testing::Values(PauseWay{"escape", [](TestGame& t) { t.pressKey("escape"); },
+                               [](TestGame& t) { t.pressKey("escape"); }},
+                      PauseWay{"focus_lost", [](TestGame& t) { t.pressKey("focus_lost"); },
+                               [](TestGame& t) { t.pressKey("escape"); }},
                       PauseWay{"pause_button", tapPause, tapResume}),
     eng::test::PrintedName{});
 

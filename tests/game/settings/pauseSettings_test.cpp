@@ -9,13 +9,6 @@
 namespace lumidor::test {
 namespace {
 
-void press(TestGame& t, const std::string& key) {
-  t.key(key, eng::KeyPhase::Down);
-  t.frames(1);
-  t.key(key, eng::KeyPhase::Up);
-  t.frames(1);
-}
-
 TEST(FocusLoss, OpensThePauseOverlayAndNothingResumesByItself) {
   LevelRun run("mundo01.fase2");
   run.t.frames(30);
@@ -39,7 +32,7 @@ TEST(FocusLoss, OpensThePauseOverlayAndNothingResumesByItself) {
 TEST(PauseSettings, TheCogOpensTheSettingsOverTheFrozenLevel) {
   LevelRun run("mundo01.fase2");
   run.t.frames(10);
-  press(run.t, "escape");
+  run.t.pressKey("escape");
   DisplayInfo& info = *run.t.game().displayInfo;
   ASSERT_TRUE(info.overlayShown());
   eng::Image* cog = info.settingsIcon.get();
@@ -49,13 +42,13 @@ TEST(PauseSettings, TheCogOpensTheSettingsOverTheFrozenLevel) {
   ASSERT_TRUE(screen.isOpen());
 
   // Escape closes the settings only; the overlay stays and the level stays frozen.
-  press(run.t, "escape");
+  run.t.pressKey("escape");
   EXPECT_FALSE(screen.isOpen());
   EXPECT_TRUE(info.overlayShown());
   EXPECT_TRUE(run.t.engine().scenes.frozen());
   EXPECT_EQ(run.t.engine().stage.modal.get(), info.overlay.get());
   // And the next Escape closes the overlay as before.
-  press(run.t, "escape");
+  run.t.pressKey("escape");
   EXPECT_FALSE(info.overlayShown());
   EXPECT_FALSE(run.t.engine().scenes.frozen());
 }

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "../mundo01/levelFixture.h"
 #include "../menuFixture.h"
+#include "../mundo01/levelFixture.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Score2.h"
 #include "game/classes/SettingsMenu.h"
@@ -14,13 +14,6 @@
 
 namespace lumidor::test {
 namespace {
-
-void press(TestGame& t, const std::string& key) {
-  t.key(key, eng::KeyPhase::Down);
-  t.frames(1);
-  t.key(key, eng::KeyPhase::Up);
-  t.frames(1);
-}
 
 void tapButton(TestGame& t, const std::string& name) {
   eng::DisplayObject* b = t.game().settingsMenu->button(name);
@@ -96,7 +89,7 @@ TEST_P(SavedButtons, ChooseWhenTheOnScreenButtonsAreDrawn) {
   const eng::Input& input = run.t.engine().input;
   run.t.frames(2);
   EXPECT_EQ(input.hiddenControls().size(), c.atStart);
-  press(run.t, "right");
+  run.t.pressKey("right");
   EXPECT_EQ(input.hiddenControls().size(), c.whileKeys);
   run.t.tap(240, 160);
   EXPECT_EQ(input.hiddenControls().size(), c.afterTouch);
@@ -113,7 +106,7 @@ TEST(OnScreenButtons, AChoiceInTheSettingsAppliesAtOnce) {
   TestGame& t = run.t;
   const eng::Input& input = t.engine().input;
   t.frames(2);
-  press(t, "escape");
+  t.pressKey("escape");
   const eng::Image* cog = t.game().displayInfo->settingsIcon.get();
   ASSERT_NE(cog, nullptr);
   t.tap(cog->x(), cog->y());
@@ -122,7 +115,7 @@ TEST(OnScreenButtons, AChoiceInTheSettingsAppliesAtOnce) {
   tapButton(t, "buttons.never");
   EXPECT_EQ(input.hiddenControls().size(), 3u);
   tapButton(t, "buttons.always");
-  press(t, "down");  // keys in use, and still drawn
+  t.pressKey("down");  // keys in use, and still drawn
   EXPECT_TRUE(input.keysInUse());
   EXPECT_TRUE(input.hiddenControls().empty());
 }
