@@ -22,6 +22,7 @@ namespace {
 constexpr int kMaxCatchUp = 5;
 constexpr std::uint64_t kHeadlessMinFrames = 900;  // 30 s of game time
 constexpr std::uint64_t kHeadlessTailFrames = 90;  // 3 s after the replay's last event
+constexpr const char* kNoDisplay = "no display to open a window on";
 
 // The system's monotonic clock, which every process shares: a benchmark that started the game
 // reads from the trace when its first frame was shown.
@@ -233,6 +234,12 @@ void Engine::playerKey(const std::string& name, KeyPhase phase) {
   routeKey(name, phase);
 }
 
+void Engine::windowFocusLost() {
+  if (!impl_->replay.empty()) return;
+  playerKey("focus_lost", KeyPhase::Down);
+  playerKey("focus_lost", KeyPhase::Up);
+}
+
 void Engine::playerTouch(TouchPhase phase, float x, float y, int id) {
   if (playerInputHeld) return;
   recorder.touch(clock.frame() + 1, phase, x, y, id);
@@ -319,18 +326,18 @@ int Engine::run() {
   return impl_->status;
 }
 
+bool Engine::standInDriver(const std::string& driver, const char* asked) {
+  return (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked);
+}
+
 std::optional<std::string> Engine::windowUnavailable() {
   const bool owned = !SDL_WasInit(SDL_INIT_VIDEO);
   if (owned && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return std::string("no display to open a window on: ") + SDL_GetError();
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string name = driver ? driver : "";
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   std::optional<std::string> why;
-  if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
-    why = "no display to open a window on";
-  }
+  if (standInDriver(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) why = kNoDisplay;
   // A usable display stays connected for the window that follows: connecting again costs
   // tens of milliseconds of the cold start.
   if (owned && why) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -347,6 +354,14 @@ int Engine::runWindowed() {
                                options.windowTitle.c_str());
   if (!renderer_) {
     log(std::string("video: cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  // The window starts SDL's video again, which may fall back to a stand-in this time.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (standInDriver(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
+    renderer_.reset();
+    std::cerr << "lumidor: " << kNoDisplay << " (use --headless)" << std::endl;
+    trace.event("log", {{"text", kNoDisplay}});
     return 1;
   }
   if (windowMode_.fullscreen) renderer_->setWindowMode(windowMode_);

@@ -131,6 +131,9 @@ class Engine {
   /// `playerInputHeld` is set, keys to it and touches nowhere.
   void playerKey(const std::string& name, KeyPhase phase);
   void playerTouch(TouchPhase phase, float x, float y, int id);
+  /// The player's window lost the focus: "focus_lost" goes to the game as a key (a level
+  /// pauses), unless a --replay plays the player's part, whose input needs no window.
+  void windowFocusLost();
   /// Called at the very end of every frame, paused or not (the game's own run bookkeeping).
   std::function<void()> afterFrame;
   /// Set while a recorded run plays in the player's stead (watching it): only this hears them.
@@ -159,6 +162,9 @@ class Engine {
   /// player would never see), or nothing when one can. SDL_VIDEODRIVER naming a stand-in on
   /// purpose is honoured.
   static std::optional<std::string> windowUnavailable();
+  /// Whether `driver` (SDL's video driver in use) is a stand-in nobody asked for, `asked` being
+  /// SDL_VIDEODRIVER (or null).
+  static bool standInDriver(const std::string& driver, const char* asked);
 
   /// Saves the current frame as a PNG now (renders offscreen if needed).
   bool screenshot(const std::filesystem::path& file);

@@ -24,6 +24,7 @@ constexpr eng::Color kPanelText{40, 44, 60, 255};
 constexpr float kPanelW = 380, kPanelH = 220;
 constexpr float kPanelTextSize = 16;
 constexpr float kCloseSize = 64;
+constexpr float kCreditsScale = 0.48f;
 
 bool began(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Began; }
 bool ended(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Ended; }
@@ -224,8 +225,9 @@ void mainMenu::buildPanel(eng::Group& group, PanelKind kind) {
   eng::Image& picture = credits ? display.newImage(contents, "img/developers.png", 480, 405)
                                 : display.newImage(contents, "img/setStar.png", 80, 107);
   if (credits) {
-    picture.setScale(0.5f, 0.5f);
-    picture.setPosition(game_._W / 2, kPanelInY + 12);
+    // Inside the board's border, below the line: 230 x 194 between y 73 and 267.
+    picture.setScale(kCreditsScale, kCreditsScale);
+    picture.setPosition(game_._W / 2, kPanelInY + 10);
   } else {
     picture.setPosition(game_._W / 2, kPanelInY + 12);
     // The store link; no click.

@@ -276,6 +276,54 @@ TEST(EngineTest, WindowedRunMapsKeyboardAndMouseToControlsKeysAndTouches) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The window losing the focus is a key to the game, unless a --replay plays the player's part:
+// then nothing of it reaches the game (two replays in two windows both play on).
+TEST(EngineTest, AWindowLosingTheFocusPausesOnlyThePlayersOwnRun) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  test::TempDir dir;
+  test::writeFile(dir / "later.replay", "100 key x\n");
+  for (bool replay : {false, true}) {
+    SCOPED_TRACE(replay ? "replay" : "player");
+    HeadlessEngine h([&](EngineOptions& o) {
+      o.headless = false;
+      o.frames = 4;
+      if (replay) o.replay = dir / "later.replay";
+    });
+    Engine& e = *h.engine;
+    int lost = 0;
+    e.events.addKey([&](const KeyEvent& k) {
+      if (k.keyName == "focus_lost" || k.input == "focus_lost") ++lost;
+      return false;
+    });
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+      SDL_Event ev{};
+      ev.type = SDL_WINDOWEVENT;
+      ev.window.event = what;
+      SDL_PushEvent(&ev);
+    }
+    EXPECT_EQ(e.run(), 0);
+    EXPECT_EQ(lost, replay ? 0 : 2);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(EngineTest, OnlyAStandInVideoDriverNobodyAskedForIsRefused) {
+  struct Case {
+    const char* driver;
+    const char* asked;
+    bool refused;
+  };
+  for (const Case& c : {Case{"x11", nullptr, false}, Case{"wayland", "x11", false},
+                        Case{"offscreen", nullptr, true}, Case{"dummy", nullptr, true},
+                        Case{"offscreen", "x11", true}, Case{"dummy", "dummy", false},
+                        Case{"offscreen", "offscreen", false}}) {
+    EXPECT_EQ(Engine::standInDriver(c.driver, c.asked), c.refused)
+        << c.driver << " " << (c.asked ? c.asked : "-");
+  }
+}
+
 // ---- The binary
 
 struct RunResult {

@@ -201,7 +201,9 @@ TEST(BinaryFaults, AReadOnlyFolderIsSaidOnceForAWholeWin) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(linesWith(r.out, "cannot save"), 1) << r.out;
   EXPECT_EQ(linesWith(r.out, "leaderboard"), 0) << r.out;
-  EXPECT_EQ(linesWith(r.out, "was not saved"), 1) << r.out;  // and what that cost, at the end
+  // That one line says it all: no line per table, none again at the end.
+  EXPECT_EQ(linesWith(r.out, "nao criou"), 0) << r.out;
+  EXPECT_EQ(linesWith(r.out, "was not saved"), 0) << r.out;
   EXPECT_TRUE(fs::is_empty(data.path()));
 }
 

@@ -29,4 +29,8 @@ struct Binding {
 
 using Bindings = std::vector<Binding>;
 
+/// Whether `input` names a keyboard key as the window gives them ("left", "a", "left_shift",
+/// "keypad_+", "enter"); a name no key has is not one.
+bool isKeyboardKey(const std::string& input);
+
 }  // namespace eng

@@ -33,6 +33,19 @@ std::string keyName(SDL_Scancode sc) {
   return name;
 }
 
+}  // namespace
+
+bool isKeyboardKey(const std::string& input) {
+  if (input == "enter" || input == "back") return true;
+  std::string sdlName = input;
+  std::replace(sdlName.begin(), sdlName.end(), '_', ' ');
+  const SDL_Scancode sc = SDL_GetScancodeFromName(sdlName.c_str());
+  // Named back the same way: "return" is "enter" here, and the name must be the window's own.
+  return sc != SDL_SCANCODE_UNKNOWN && keyName(sc) == input;
+}
+
+namespace {
+
 const char* padButtonName(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
@@ -100,10 +113,7 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
           // Nothing stays held while the player is elsewhere; a window the player had in
           // front (not one that merely never got the focus) tells the game it lost it.
           while (!down_.empty()) key(engine, *down_.begin(), false);
-          if (focused_) {
-            engine.playerKey("focus_lost", KeyPhase::Down);
-            engine.playerKey("focus_lost", KeyPhase::Up);
-          }
+          if (focused_) engine.windowFocusLost();
           focused_ = false;
           if (mouseDown_) {
             engine.playerTouch(TouchPhase::Cancelled, mouseAt_.x, mouseAt_.y, 1);

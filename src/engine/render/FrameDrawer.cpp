@@ -113,6 +113,36 @@ Letterbox letterbox(int outW, int outH) {
 
 namespace {
 
+// One child as Group::draw draws it, the focus ring with it.
+void drawChild(RenderContext& rc, const DisplayObject& c, const Affine& t, float a) {
+  if (!c.isVisible() || rc.skips(c)) return;
+  c.draw(rc, t, a);
+  if (&c == rc.focusRing) drawFocusRing(rc, c);
+}
+
+// The stage with the body outlines over the scene's own group and under what lies above it:
+// its overlay (the clock, the pause strip, panels) and the system layer.
+void drawWithBodies(RenderContext& rc, Stage& stage, const PhysicsWorld& world) {
+  Group& root = stage.root();
+  const Affine rootT = root.localTransform();
+  const float rootA = root.alpha();
+  if (rootA <= 0) return;
+  const Group& layer = stage.sceneLayer();
+  for (const auto& c : root.children()) {
+    if (c.get() != &layer) {
+      drawChild(rc, *c, rootT, rootA);
+      continue;
+    }
+    if (!layer.isVisible() || layer.alpha() <= 0) continue;
+    const Affine t = rootT * layer.localTransform();
+    const float a = rootA * layer.alpha();
+    for (const auto& s : layer.children()) {
+      drawChild(rc, *s, t, a);
+      if (s.get() == &stage.sceneGroup()) drawBodies(rc, world);
+    }
+  }
+}
+
 // Everything a frame shows, in order; drawn or only fingerprinted, as the context is set.
 void drawContents(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) {
   // The ring shows while keys are in use (a mouse or touch player does not need it); it and
@@ -125,8 +155,13 @@ void drawContents(RenderContext& rc, Stage& stage, const Renderer::Extras& extra
     rc.skipped = &extras.focus->hiddenControls();
   }
   Group& root = stage.root();
-  if (root.isVisible()) root.draw(rc, Affine{}, 1.0f);
-  if (extras.debugBodies) drawBodies(rc, *extras.debugBodies);
+  if (root.isVisible()) {
+    if (extras.debugBodies) {
+      drawWithBodies(rc, stage, *extras.debugBodies);
+    } else {
+      root.draw(rc, Affine{}, 1.0f);
+    }
+  }
   if (extras.fadeAlpha > 0) rc.fillOutput(Color{0, 0, 0, 255}.faded(extras.fadeAlpha));
 }
 

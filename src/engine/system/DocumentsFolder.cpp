@@ -71,8 +71,8 @@ bool DocumentsFolder::write(const std::string& name, const std::string& text, st
   if (!failing_) {
     failing_ = true;
     if (log_)
-      log_("cannot save " + name + " (" + why + "); progress is kept in memory until a save " +
-           "works");
+      log_("cannot save " + name + " in " + dir_.string() + " (" + why +
+           "): this run's progress is kept in memory only, until a save works");
   }
   return false;
 }

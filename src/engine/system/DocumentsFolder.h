@@ -30,6 +30,8 @@ class DocumentsFolder {
   std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
   /// False while another game holds the folder.
   bool writable() const { return !inUse_; }
+  /// The last write failed and that was said; no write has worked since.
+  bool failing() const { return failing_; }
   /// One line for the start of the run ("" when all is well): the folder cannot be created, or
   /// another game holds it.
   const std::string& notice() const { return notice_; }

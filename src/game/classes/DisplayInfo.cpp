@@ -18,6 +18,10 @@ constexpr float kClockTextTop = 6;
 constexpr float kClockIconW = 20, kClockIconH = 24;
 constexpr eng::Color kClockOutline{20, 28, 48, 255};
 constexpr std::array<eng::Vec2, 4> kOutline{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+// The plate: from left of the icon to the screen's edge, room for three figures.
+constexpr float kBackingLeft = kClockTextLeft - 4 - kClockIconW - 3, kBackingTop = 3;
+constexpr float kBackingW = 480 - 2 - kBackingLeft, kBackingH = 24;
+constexpr eng::Color kBacking{20, 28, 48, 150};
 
 bool over(const eng::DisplayObject& obj, const eng::TouchEvent& e) {
   return obj.contentBounds().contains(e.x, e.y);
@@ -30,6 +34,10 @@ void DisplayInfo::showTime(std::optional<int> start) {
   eng::Engine& engine = game_.engine;
   eng::Group& hud = engine.stage.overlay();
 
+  eng::RoundedRect& backing =
+      engine.display.newRoundedRect(hud, kBackingLeft, kBackingTop, kBackingW, kBackingH, 6);
+  backing.paint.fill = kBacking;
+  clockBacking = backing;
   // A dark outline under the white figures, so they read on the light skies as on the dark.
   const std::string shown = std::to_string(seconds);
   for (std::size_t i = 0; i < kOutline.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/input/Events.h"
 
@@ -48,6 +49,8 @@ class DisplayInfo {
 
   // The pieces last built, for scenes and tests (null once their scene is gone).
   eng::Ref<eng::Text> clockText;
+  /// A dark plate under the clock, so it reads over whatever parks there (level 1's gate).
+  eng::Ref<eng::RoundedRect> clockBacking;
   std::array<eng::Ref<eng::Text>, 4> clockOutline;  ///< dark copies one point around the text
   eng::Ref<eng::Image> clockIcon;
   eng::Ref<eng::Image> pauseButton;

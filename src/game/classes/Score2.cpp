@@ -282,6 +282,8 @@ bool Score2::save(Kind kind, json table, const std::string& file, bool keepBacku
 
 void Score2::flush() {
   if (!folder_->writable()) return;  // said once at the start: this run saves nothing
+  // Refused since it was said that progress stays in memory: that line was the whole story.
+  const bool said = folder_->failing();
   std::string lost;
   std::string why;
   for (auto& [file, m] : memory_) {
@@ -293,7 +295,8 @@ void Score2::flush() {
     }
     lost += (lost.empty() ? "" : ", ") + file;
   }
-  if (!lost.empty() && log_) log_("progress of this run was not saved: " + lost + " (" + why + ")");
+  if (!lost.empty() && !said && log_)
+    log_("progress of this run was not saved: " + lost + " (" + why + ")");
 }
 
 json Score2::load(Kind kind, const std::string& file) {
@@ -331,7 +334,9 @@ json Score2::load(Kind kind, const std::string& file) {
     // first change, so a first start writes only the tables of the game.
     json fresh = defaultOf(kind);
     if (kind == Kind::Settings) return finish(std::move(fresh));
-    if (!save(kind, fresh, fixedName(kind), false) && folder_->writable() && log_)
+    // A folder that refuses saves has said so in its one line already.
+    if (!save(kind, fresh, fixedName(kind), false) && folder_->writable() && !folder_->failing() &&
+        log_)
       log_(notCreatedLine(kind));
     return finish(std::move(fresh));
   }

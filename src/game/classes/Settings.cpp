@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/input/Bindings.h"
 #include "game/classes/Score2.h"
 
 namespace lumidor {
@@ -84,6 +85,7 @@ bool Settings::bindable(const std::string& input) {
     if (input.rfind(prefix, 0) == 0) return false;
   }
   if (input == "f11" || input == "f3") return false;
+  if (!eng::isKeyboardKey(input)) return false;  // a name no key has ("nosuchkey")
   // The window names keys in lower case with "_" for spaces ("left_shift", "keypad_+").
   return std::all_of(input.begin(), input.end(),
                      [](char c) { return c > ' ' && c <= '~' && !(c >= 'A' && c <= 'Z'); });

@@ -260,9 +260,9 @@ TEST(SavedTablesFolder, AFolderThatCannotBeCreatedLeavesTheGameOnDefaults) {
   EXPECT_EQ(score.loadTable(kLevelFile), Score2::defaultGrid());
   EXPECT_FALSE(score.saveTable(gridWith(0, 1), kLevelFile));
   EXPECT_EQ(score.loadTable(kLevelFile)[0][1], 1);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "nao criou score"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "nao criou"), lines.end());
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "nao criou"), 1);
+  // The folder says once why nothing is saved; no line per table after it.
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("cannot save ", 0), 0u) << lines[0];
 }
 
 TEST(SavedTablesFolder, AReadOnlyFolder) {
@@ -418,13 +418,14 @@ TEST_F(SavedTables, WhatARefusedSaveLeftInMemoryIsRetriedOnceAtTheEnd) {
   {
     eng::test::RefusedWrites refused;
     EXPECT_FALSE(score.saveTable(gridWith(0, 1), kLevelFile));
-    score.flush();  // still refused: one line names what is lost
+    score.flush();  // still refused: the refusal's one line said already that it stays in memory
   }
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[1].find("not saved: level.json"), std::string::npos) << lines[1];
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cannot save level.json"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("kept in memory"), std::string::npos) << lines[0];
   score.flush();  // the folder works again
   EXPECT_EQ(read(kLevelFile), gridWith(0, 1).dump());
-  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(SavedTables, TempFilesLeftByAKilledSaveAreCleared) {

@@ -153,6 +153,34 @@ TEST_P(DamagedSettings, IsMovedAsideWithOneLineAndTheRestIsUntouched) {
   EXPECT_EQ(onDisk(), json::object());
 }
 
+struct Fallback {
+  const char *name, *file, *named;
+};
+void PrintTo(const Fallback& f, std::ostream* os) { *os << f.name; }
+
+class FallbackLine : public SettingsFile, public ::testing::WithParamInterface<Fallback> {};
+
+// The one line names every field the file could not give, a key no keyboard has included.
+TEST_P(FallbackLine, NamesEveryFieldItFellBackOn) {
+  write(GetParam().file);
+  Settings s = fresh();
+  s.load();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FallbackLine,
+    ::testing::Values(
+        Fallback{"volumeAndNoSuchKey", R"({"musicVolume":"loud","keys":{"jump":"nosuchkey"}})",
+                 ": cannot use musicVolume, keys;"},
+        Fallback{"returnIsEnter", R"({"keys":{"jump":"return"}})", ": cannot use keys;"},
+        Fallback{"backOnAnArrow", R"({"keys":{"back":"up","jump":"escape"}})",
+                 ": cannot use keys;"},
+        Fallback{"bannersOnly", R"({"banners":1,"keys":{"jump":"space"}})",
+                 ": cannot use banners;"}),
+    eng::test::PrintedName());
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings,
                          ::testing::Values(Damaged{"notJson", "{\"musicVolume\": 4"},
                                            Damaged{"empty", ""}, Damaged{"anArray", "[100, 100]"},
