@@ -21,7 +21,7 @@ constexpr std::array<eng::Vec2, 4> kOutline{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 // The plate: from left of the icon to the screen's edge, room for three figures.
 constexpr float kBackingLeft = kClockTextLeft - 4 - kClockIconW - 3, kBackingTop = 3;
 constexpr float kBackingW = 480 - 2 - kBackingLeft, kBackingH = 24;
-constexpr eng::Color kBacking{20, 28, 48, 150};
+constexpr eng::Color kBacking{20, 28, 48, 215};
 
 bool over(const eng::DisplayObject& obj, const eng::TouchEvent& e) {
   return obj.contentBounds().contains(e.x, e.y);
