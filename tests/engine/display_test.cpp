@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "support/TempDir.h"
 
 namespace eng {
 namespace {
@@ -249,12 +250,12 @@ TEST(DisplayObjectTest, BodiesGoWithTheirObjects) {
 class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / "e1_assets";
-    fs::remove_all(dir);
     fs::create_directories(dir / "img");
     std::ofstream(dir / "img" / "broken.png") << "not a png";
   }
-  fs::path dir;
+  // Each test its own folder: ctest runs the tests of this suite side by side.
+  eng::test::TempDir temp;
+  fs::path dir = temp.path();
   std::vector<std::string> lines;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
+#include "support/TempDir.h"
 
 namespace eng {
 namespace {
@@ -32,11 +33,7 @@ std::string someAsset(const fs::path& root) {
 
 class RenderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    dir = fs::path(::testing::TempDir()) / "e1_render";
-    fs::create_directories(dir);
-  }
+  void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 0); }
 
   /// A bit of everything the renderer draws.
   void buildSample() {
@@ -91,7 +88,8 @@ class RenderTest : public ::testing::Test {
     return size;
   }
 
-  fs::path dir;
+  eng::test::TempDir temp;  // each test its own folder, as ctest runs them side by side
+  fs::path dir = temp.path();
   std::vector<std::string> lines;
   LogFn log = [this](const std::string& s) { lines.push_back(s); };
   Assets assets{LUMIDOR_ASSET_DIR, log};
