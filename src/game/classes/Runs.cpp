@@ -276,6 +276,7 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
   Watch& w = *watch_;
   w.record = record;
   engine_.random.reseed(w.run.info.seed);
+  if (game_.settings) game_.settings->hold();  // what the run changes in the settings is not kept
   // The run's keys meant what its player had them mean.
   engine_.input.setBindings(keyBindings(w.run.info.keys.value_or(Settings::defaultKeys())));
   w.playerKeys = keyBindings(game_.settings ? game_.settings->keys() : Settings::defaultKeys());
@@ -319,7 +320,9 @@ void Runs::endWatch() {
   engine_.stopRun();
   engine_.playerInputHeld = nullptr;
   if (game_.settings) {
-    applyKeys(game_);
+    game_.settings->letGo();
+    applySettingsChange(game_);  // the player's keys, volumes and buttons again
+    applyBanner(game_);
   } else {
     engine_.input.setBindings(keyBindings());
   }

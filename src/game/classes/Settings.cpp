@@ -94,9 +94,9 @@ bool Settings::bindable(const std::string& input) {
 void Settings::load() {
   json file = files_.loadSettings(kSettingsFile);
   if (!file.is_object()) file = json::object();  // Score2 hands back objects only
-  stored_ = std::move(file);
+  v_.stored = std::move(file);
   std::string unusable;
-  readFields(stored_, unusable);
+  readFields(v_.stored, unusable);
   if (!unusable.empty() && log_)
     log_(std::string(kSettingsFile) + ": cannot use " + unusable + "; playing with the defaults" +
          " for those (the file keeps them)");
@@ -109,19 +109,19 @@ void Settings::readFields(const json& file, std::string& unusable) {
   };
   if (const json* v = field(kMusic)) {
     if (auto n = wholeIn(*v, 0, 100))
-      music_ = *n;
+      v_.music = *n;
     else
       note(unusable, kMusic);
   }
   if (const json* v = field(kEffects)) {
     if (auto n = wholeIn(*v, 0, 100))
-      effects_ = *n;
+      v_.effects = *n;
     else
       note(unusable, kEffects);
   }
   if (const json* v = field(kFullscreen)) {
     if (v->is_boolean())
-      fullscreen_ = v->get<bool>();
+      v_.fullscreen = v->get<bool>();
     else
       note(unusable, kFullscreen);
   }
@@ -132,8 +132,8 @@ void Settings::readFields(const json& file, std::string& unusable) {
       h = wholeIn((*v)["height"], kMinWindowH, kMaxWindowH);
     }
     if (w && h) {
-      windowW_ = *w;
-      windowH_ = *h;
+      v_.windowW = *w;
+      v_.windowH = *h;
     } else {
       note(unusable, kWindow);
     }
@@ -142,7 +142,7 @@ void Settings::readFields(const json& file, std::string& unusable) {
     bool known = false;
     for (OnScreenButtons mode : kButtonModes) {
       if (v->is_string() && v->get<std::string>() == buttonsName(mode)) {
-        buttons_ = mode;
+        v_.buttons = mode;
         known = true;
       }
     }
@@ -150,13 +150,13 @@ void Settings::readFields(const json& file, std::string& unusable) {
   }
   if (const json* v = field(kBanners)) {
     if (v->is_boolean())
-      banners_ = v->get<bool>();
+      v_.banners = v->get<bool>();
     else
       note(unusable, kBanners);
   }
   if (const json* v = field(kGhost)) {
     if (v->is_boolean())
-      ghost_ = v->get<bool>();
+      v_.ghost = v->get<bool>();
     else
       note(unusable, kGhost);
   }
@@ -175,63 +175,76 @@ void Settings::readFields(const json& file, std::string& unusable) {
       for (int b = a + 1; ok && b < kKeyActions; ++b) ok = keys[a] != keys[b];
     if (ok) ok = !steersMenus(keys[kBackIndex]);
     if (ok)
-      keys_ = keys;
+      v_.keys = keys;
     else
       note(unusable, kKeys);
   }
 }
 
-bool Settings::save() { return files_.saveSettings(stored_, kSettingsFile); }
+bool Settings::save() {
+  if (held_) return true;  // a watched run's change: applied, never written
+  return files_.saveSettings(v_.stored, kSettingsFile);
+}
+
+void Settings::hold() {
+  if (!held_) held_ = v_;
+}
+
+void Settings::letGo() {
+  if (!held_) return;
+  v_ = std::move(*held_);
+  held_.reset();
+}
 
 void Settings::setMusicVolume(int percent) {
-  music_ = std::clamp(percent, 0, 100);
-  stored_[kMusic] = music_;
+  v_.music = std::clamp(percent, 0, 100);
+  v_.stored[kMusic] = v_.music;
 }
 
 void Settings::setEffectsVolume(int percent) {
-  effects_ = std::clamp(percent, 0, 100);
-  stored_[kEffects] = effects_;
+  v_.effects = std::clamp(percent, 0, 100);
+  v_.stored[kEffects] = v_.effects;
 }
 
 void Settings::setFullscreen(bool on) {
-  fullscreen_ = on;
-  stored_[kFullscreen] = on;
+  v_.fullscreen = on;
+  v_.stored[kFullscreen] = on;
 }
 
 void Settings::setWindowSize(int width, int height) {
-  windowW_ = std::clamp(width, kMinWindowW, kMaxWindowW);
-  windowH_ = std::clamp(height, kMinWindowH, kMaxWindowH);
+  v_.windowW = std::clamp(width, kMinWindowW, kMaxWindowW);
+  v_.windowH = std::clamp(height, kMinWindowH, kMaxWindowH);
   // Fields of a newer version inside "window" stay.
-  json& window = stored_[kWindow];
+  json& window = v_.stored[kWindow];
   if (!window.is_object()) window = json::object();
-  window["width"] = windowW_;
-  window["height"] = windowH_;
+  window["width"] = v_.windowW;
+  window["height"] = v_.windowH;
 }
 
 void Settings::setOnScreenButtons(OnScreenButtons mode) {
-  buttons_ = mode;
-  stored_[kButtons] = buttonsName(mode);
+  v_.buttons = mode;
+  v_.stored[kButtons] = buttonsName(mode);
 }
 
 void Settings::setBanners(bool on) {
-  banners_ = on;
-  stored_[kBanners] = on;
+  v_.banners = on;
+  v_.stored[kBanners] = on;
 }
 
 void Settings::setGhost(bool on) {
-  ghost_ = on;
-  stored_[kGhost] = on;
+  v_.ghost = on;
+  v_.stored[kGhost] = on;
 }
 
 bool Settings::bindKey(KeyAction action, const std::string& input) {
   if (!bindable(input)) return false;
-  std::string& mine = keys_[index(action)];
+  std::string& mine = v_.keys[index(action)];
   if (mine == input) return true;
   // Back never goes onto a key the menus steer with, neither taken nor swapped onto it.
-  const std::string& back = keys_[kBackIndex];
+  const std::string& back = v_.keys[kBackIndex];
   if (action == KeyAction::Back ? steersMenus(input) : (back == input && steersMenus(mine)))
     return false;
-  for (std::string& other : keys_) {
+  for (std::string& other : v_.keys) {
     if (other == input) other = mine;  // a swap: the other action takes the freed key
   }
   mine = input;
@@ -240,14 +253,14 @@ bool Settings::bindKey(KeyAction action, const std::string& input) {
 }
 
 void Settings::resetKeys() {
-  keys_ = defaultKeys();
+  v_.keys = defaultKeys();
   storeKeys();
 }
 
 void Settings::storeKeys() {
-  json& keys = stored_[kKeys];
+  json& keys = v_.stored[kKeys];
   if (!keys.is_object()) keys = json::object();
-  for (int a = 0; a < kKeyActions; ++a) keys[actionName(static_cast<KeyAction>(a))] = keys_[a];
+  for (int a = 0; a < kKeyActions; ++a) keys[actionName(static_cast<KeyAction>(a))] = v_.keys[a];
 }
 
 }  // namespace lumidor

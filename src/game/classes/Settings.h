@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace lumidor {
@@ -43,32 +44,37 @@ class Settings {
   void load();
   /// Writes the whole object; false when the folder refused it (kept in memory then).
   bool save();
+  /// While a watched run plays, the changes it makes apply but are not written; letting go puts
+  /// back what the player had. Watching must change no saved file.
+  void hold();
+  void letGo();
+  bool held() const { return held_.has_value(); }
 
   // Volumes in percent, 0 to 100.
-  int musicVolume() const { return music_; }
-  int effectsVolume() const { return effects_; }
+  int musicVolume() const { return v_.music; }
+  int effectsVolume() const { return v_.effects; }
   void setMusicVolume(int percent);
   void setEffectsVolume(int percent);
 
-  bool fullscreen() const { return fullscreen_; }
-  int windowWidth() const { return windowW_; }
-  int windowHeight() const { return windowH_; }
+  bool fullscreen() const { return v_.fullscreen; }
+  int windowWidth() const { return v_.windowW; }
+  int windowHeight() const { return v_.windowH; }
   void setFullscreen(bool on);
   /// Clamped to the sizes above.
   void setWindowSize(int width, int height);
 
-  OnScreenButtons onScreenButtons() const { return buttons_; }
+  OnScreenButtons onScreenButtons() const { return v_.buttons; }
   void setOnScreenButtons(OnScreenButtons mode);
 
-  bool banners() const { return banners_; }
+  bool banners() const { return v_.banners; }
   void setBanners(bool on);
 
   /// The ghost of a level's best run while playing it.
-  bool ghost() const { return ghost_; }
+  bool ghost() const { return v_.ghost; }
   void setGhost(bool on);
 
-  const KeyMap& keys() const { return keys_; }
-  const std::string& key(KeyAction action) const { return keys_[index(action)]; }
+  const KeyMap& keys() const { return v_.keys; }
+  const std::string& key(KeyAction action) const { return v_.keys[index(action)]; }
   /// Puts `action` on `input`. An action that had that key takes the old key of `action`, so
   /// two actions never share one. False (nothing changes) when `input` cannot be bound.
   bool bindKey(KeyAction action, const std::string& input);
@@ -83,7 +89,7 @@ class Settings {
   static const char* buttonsName(OnScreenButtons mode);
 
   /// The object as it is written.
-  const nlohmann::json& stored() const { return stored_; }
+  const nlohmann::json& stored() const { return v_.stored; }
 
  private:
   static int index(KeyAction a) { return static_cast<int>(a); }
@@ -92,16 +98,21 @@ class Settings {
 
   Score2& files_;
   LogFn log_;
-  nlohmann::json stored_ = nlohmann::json::object();
-  int music_ = 100;
-  int effects_ = 100;
-  bool fullscreen_ = false;
-  int windowW_ = kDefaultWindowW;
-  int windowH_ = kDefaultWindowH;
-  OnScreenButtons buttons_ = OnScreenButtons::Auto;
-  bool banners_ = false;  // off on a desktop: the strip would hide the top of a level
-  bool ghost_ = true;
-  KeyMap keys_ = defaultKeys();
+  /// Everything the player can set, with the object as it is written.
+  struct Values {
+    nlohmann::json stored = nlohmann::json::object();
+    int music = 100;
+    int effects = 100;
+    bool fullscreen = false;
+    int windowW = kDefaultWindowW;
+    int windowH = kDefaultWindowH;
+    OnScreenButtons buttons = OnScreenButtons::Auto;
+    bool banners = false;  // off on a desktop: the strip would hide the top of a level
+    bool ghost = true;
+    KeyMap keys = defaultKeys();
+  };
+  Values v_;
+  std::optional<Values> held_;  // what the player had when a watched run began
 };
 
 }  // namespace lumidor

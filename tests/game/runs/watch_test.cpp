@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/display/Text.h"
+#include "game/classes/Settings.h"
+#include "game/settingsApply.h"
 #include "runsFixture.h"
 #include "support/ParamName.h"
 
@@ -103,6 +105,25 @@ TEST_F(Watching, PlaysTheRunFrameForFrameAndChangesNoSavedTable) {
   t->frames(2);
   EXPECT_EQ(t->sceneName(), kLevel1);
   EXPECT_TRUE(t->game().runs->watching());
+}
+
+TEST_F(Watching, ASettingTheRunChangesAppliesWhileItPlaysAndIsNeitherSavedNorKept) {
+  auto t = gameOn(data.path(), "mapaFases");
+  watchFromMap(*t);
+  t->frames(30);
+  // As the settings screen does when the recorded player steps the music down.
+  Settings& settings = *t->game().settings;
+  settings.setMusicVolume(10);
+  EXPECT_TRUE(settings.save());
+  applySettingsChange(t->game());
+  EXPECT_EQ(settings.musicVolume(), 10);
+  follow(*t, best);
+  ASSERT_TRUE(result(*t));
+  EXPECT_FALSE(t->game().runs->watching());
+  EXPECT_EQ(settings.musicVolume(), 100);  // the player's own again
+  EXPECT_FALSE(settings.held());
+  EXPECT_TRUE(t->trace("save").empty());
+  EXPECT_EQ(snapshot(data.path()), before);
 }
 
 TEST_F(Watching, TheMapTakesKeysAndTheGamepadToTheWatchIcon) {
