@@ -129,6 +129,17 @@ TEST_F(InputTest, GroupListenerHearsTouchesOnItsChildren) {
   EXPECT_EQ(take(), (Log{"global:began"}));
 }
 
+TEST_F(InputTest, GroupListenerHearsTouchesDeepInside) {
+  Group& panel = stage.sceneGroup().add<Group>();
+  panel.add<Group>().add<Group>().add<Rect>(0, 0, 50, 50);  // no listener on the way down
+  panel.setTouchListener([this](const TouchEvent&) {
+    log.push_back("panel");
+    return true;
+  });
+  touch(TouchPhase::Began, 10, 10);
+  EXPECT_EQ(take(), (Log{"panel"}));
+}
+
 TEST_F(InputTest, ModalLayerTakesEveryTouch) {
   button(stage.sceneGroup(), "scene button", 0, 0, 480, 320);
   Group& alert = stage.system().add<Group>();

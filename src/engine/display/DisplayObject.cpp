@@ -50,6 +50,13 @@ void DisplayObject::setRotation(float degrees) {
   syncBody();
 }
 
+void DisplayObject::setPose(float x, float y, float degrees) {
+  x_ = x;
+  y_ = y;
+  rotation_ = degrees;
+  syncBody();
+}
+
 void DisplayObject::setAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
 
 float DisplayObject::get(Prop p) const {

@@ -53,6 +53,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   /// Degrees, clockwise on screen.
   float rotation() const { return rotation_; }
   void setRotation(float degrees);
+  /// Position and angle at once: a body follows in one move, not one per coordinate.
+  void setPose(float x, float y, float degrees);
   float xScale() const { return xScale_; }
   float yScale() const { return yScale_; }
   void setXScale(float s) { xScale_ = s; }
@@ -152,21 +154,25 @@ class Ref {
  public:
   Ref() = default;
   Ref(T& obj)  // NOLINT(google-explicit-constructor): a Ref is made from any live object
-      : ptr_(std::static_pointer_cast<T>(obj.shared_from_this())) {}
+      : ptr_(std::static_pointer_cast<T>(obj.shared_from_this())), raw_(&obj) {}
   Ref(T* obj) {  // NOLINT(google-explicit-constructor)
     if (obj) ptr_ = std::static_pointer_cast<T>(obj->shared_from_this());
+    raw_ = obj;
   }
-  /// The object, or null when it has been destroyed or removed.
-  T* get() const {
-    auto p = ptr_.lock();
-    return (p && !p->isRemoved()) ? p.get() : nullptr;
-  }
+  /// The object, or null when it has been destroyed or removed. Objects live and die on the
+  /// main thread, so asking whether it still lives is enough: no lock (two atomic counts) for
+  /// every look at it, which the levels do for each moving piece every frame.
+  T* get() const { return (!raw_ || ptr_.expired() || raw_->isRemoved()) ? nullptr : raw_; }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
-  void reset() { ptr_.reset(); }
+  void reset() {
+    ptr_.reset();
+    raw_ = nullptr;
+  }
 
  private:
   std::weak_ptr<T> ptr_;
+  T* raw_ = nullptr;
 };
 
 }  // namespace eng

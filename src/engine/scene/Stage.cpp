@@ -10,20 +10,24 @@ struct HitWalk {
   DisplayObject* first = nullptr;
 };
 
-// True when something drawn in the subtree lies under the point.
-bool walk(DisplayObject& obj, HitWalk& w) {
+// True when something drawn in the subtree lies under the point. Only a listener (the object
+// or a group above it) cares whether a piece is hit, so pieces no one listens for are not
+// tested at all: a touch need not transform every picture of the level.
+bool walk(DisplayObject& obj, HitWalk& w, bool heard) {
   if (!obj.isVisible() || obj.isRemoved()) return false;
+  const bool listens = obj.hasTouchListener();
+  heard = heard || listens;
   bool hit = false;
   if (auto* group = dynamic_cast<Group*>(&obj)) {
     const auto& kids = group->children();
     for (std::size_t i = kids.size(); i-- > 0;) {
-      if (walk(*kids[i], w)) hit = true;
+      if (walk(*kids[i], w, heard)) hit = true;
       if (w.first && !w.all) return true;
     }
-  } else {
+  } else if (heard) {
     hit = obj.hitTest(w.x, w.y);
   }
-  if (hit && obj.hasTouchListener()) {
+  if (hit && listens) {
     if (!w.first) w.first = &obj;
     if (w.all) w.all->push_back(&obj);
   }
@@ -51,13 +55,13 @@ void Stage::newSceneGroups() {
 
 DisplayObject* Stage::hitTest(Group& from, float x, float y) {
   HitWalk w{x, y, nullptr};
-  walk(from, w);
+  walk(from, w, false);
   return w.first;
 }
 
 void Stage::hitTestAll(Group& from, float x, float y, std::vector<DisplayObject*>& out) {
   HitWalk w{x, y, &out};
-  walk(from, w);
+  walk(from, w, false);
 }
 
 }  // namespace eng

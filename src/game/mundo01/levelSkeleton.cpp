@@ -526,9 +526,14 @@ void LevelSkeleton::moveOrbits() {
     eng::DisplayObject* obj = m.obj.get();
     if (!obj) continue;
     const Orbit& p = m.path;
-    if (p.spin != 0) obj->setRotation(obj->rotation() + p.spin);
-    if (p.rx != 0) obj->setX(static_cast<float>(p.cx + p.rx * std::cos(p.kx * phase_ + p.px)));
-    if (p.ry != 0) obj->setY(static_cast<float>(p.cy + p.ry * std::sin(p.ky * phase_ + p.py)));
+    if (p.spin == 0 && p.rx == 0 && p.ry == 0) continue;
+    // One move of the body a frame: each coordinate set on its own would move it three times.
+    const float rot = p.spin != 0 ? obj->rotation() + p.spin : obj->rotation();
+    const float x =
+        p.rx != 0 ? static_cast<float>(p.cx + p.rx * std::cos(p.kx * phase_ + p.px)) : obj->x();
+    const float y =
+        p.ry != 0 ? static_cast<float>(p.cy + p.ry * std::sin(p.ky * phase_ + p.py)) : obj->y();
+    obj->setPose(x, y, rot);
   }
   phase_ += settings_.phaseStep;
 }
