@@ -390,8 +390,12 @@ void Input::deliverFocusMove(int dx, int dy) {
       if (along < 0.5f) continue;  // not in that direction
       const float across = std::fabs((p.x - from.x) * uy - (p.y - from.y) * ux);
       // More to the side than ahead is another direction's (Right from a row's first button
-      // goes along the row, not to the row above that starts a little further right).
-      if (across > along) continue;
+      // goes along the row, not to the row above that starts a little further right). The side
+      // is the gap between the two controls, so a wide button that starts just past this one's
+      // edge is still straight below it, not a row to skip.
+      const float gap = ux != 0 ? std::max({0.0f, there.yMin - here.yMax, here.yMin - there.yMax})
+                                : std::max({0.0f, there.xMin - here.xMax, here.xMin - there.xMax});
+      if (gap > along) continue;
       const float score = along + 2 * across;  // prefer what lies straight ahead
       if (score < bestScore) {
         bestScore = score;

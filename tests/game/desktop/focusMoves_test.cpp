@@ -72,6 +72,9 @@ TEST_F(FocusMoves, SettingsRowsKeepLeftAndRightAndNothingWraps) {
            Case{"musicUp", "up", "musicUp"},
            Case{"musicUp", "down", "effectsUp"},
            Case{"buttons.always", "up", "sizeDown"},
+           // The wide Window button starts past the edge of Effects' "-": still the row below.
+           Case{"effectsDown", "down", "fullscreen"},
+           Case{"fullscreen", "up", "effectsDown"},
            Case{"key.left", "down", "key.back"},
            Case{"done", "down", "done"},
        }) {
