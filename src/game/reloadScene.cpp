@@ -29,9 +29,14 @@ void onEnded(eng::DisplayObject& button, std::function<void()> action) {
   });
 }
 
-// Next: the following level with the record. A level this build does not have yet leads to
-// the level map, where the player sees where they stand, instead of leaving Next dead.
+// Next: the following level with the record (level 13's sub-level when it names one). A level this
+// build does not have yet leads to the level map, where the player sees where they stand, instead
+// of leaving Next dead.
 void goOn(Game& game, const std::shared_ptr<SceneRecord>& record) {
+  if (record->subFase && !record->subFase->empty()) {
+    game.gotoScene(*record->subFase, record);
+    return;
+  }
   if (record->nextPhase && game.engine.scenes.has(*record->nextPhase)) {
     game.gotoScene(*record->nextPhase, record);
     return;
@@ -48,7 +53,8 @@ void reloadScene::create(eng::Group& group, eng::Group& /*overlay*/) {
   if (!record_) record_ = std::make_shared<SceneRecord>();
   if (game_.runs) watched_ = game_.runs->takeWatched();
 
-  if (!record_->subFase || record_->subFase->empty()) {
+  // After a watched level 13 the result shows like any watch's; Next goes on to the sub-level.
+  if (watched_ || !record_->subFase || record_->subFase->empty()) {
     showResult(group);
     // Next is the likely pick: its scenery decodes while the result shows.
     if (record_->nextPhase) prefetchScenery(game_, *record_->nextPhase);

@@ -164,7 +164,8 @@ std::optional<RunInfo> Runs::best(const std::string& scene) {
 // ---- A level at work ------------------------------------------------------------------------
 
 void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRecord>& record,
-                        eng::DisplayObject* hero, eng::Group& overlay, std::optional<int> sec) {
+                        eng::DisplayObject* hero, eng::Group& overlay, std::optional<int> sec,
+                        bool partWay) {
   lastLevel_ = scene;
   scene_ = scene;
   watched_.reset();
@@ -175,6 +176,7 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   playFrames_ = 0;
   wonAt_.reset();
   sec_ = sec;
+  partWay_ = partWay;
   path_.clear();
   if (pending_ && pending_->run.info.scene == scene) {
     watch_ = std::move(pending_);
@@ -192,7 +194,7 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   // The keys the play starts with are what its inputs mean.
   keys_ = game_.settings ? std::optional<KeyMap>(game_.settings->keys()) : std::nullopt;
 
-  if (!game_.settings || !game_.settings->ghost() || !hero || !hero->parent()) return;
+  if (partWay || !game_.settings || !game_.settings->ghost() || !hero || !hero->parent()) return;
   auto run = readRun(bestName(scene));
   if (!run || run->ghost.empty()) return;
   ghostPath_ = std::move(run->ghost);
@@ -246,7 +248,7 @@ void Runs::levelEnded() {
   info.sec = sec_;
   const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
   keep(text);
-  if (!info.win) return;
+  if (!info.win || partWay_) return;
   const auto best = this->best(scene_);
   // Only a faster win replaces the best run (a stale one gives way to any win).
   if (!best || best->stale || !best->win || info.time < best->time) save(bestName(scene_), text);
@@ -270,6 +272,10 @@ bool Runs::watch(const std::string& scene) {
   pending_ = std::move(w);
   game_.gotoScene(scene);
   return true;
+}
+
+bool Runs::aboutToWatch(const std::string& scene) const {
+  return pending_ && pending_->run.info.scene == scene;
 }
 
 void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& overlay) {

@@ -38,9 +38,11 @@ class Runs {
 
   // ---- A level at work (the level skeleton calls these).
   /// Once the level is built: a watched run starts playing (with the "replay" badge in
-  /// `overlay`), or a new recording begins and the best run's ghost joins the hero's group.
+  /// `overlay`), or a new recording begins and the best run's ghost joins the hero's group. A
+  /// play that starts `partWay` is kept but races no ghost and never becomes the best run.
   void levelStarted(const std::string& scene, const std::shared_ptr<SceneRecord>& record,
-                    eng::DisplayObject* hero, eng::Group& overlay, std::optional<int> sec);
+                    eng::DisplayObject* hero, eng::Group& overlay, std::optional<int> sec,
+                    bool partWay = false);
   /// Every frame of play (not while paused), before physics.
   void levelFrame(const eng::DisplayObject* hero);
   /// The goal was reached.
@@ -52,6 +54,8 @@ class Runs {
   /// Plays the best run of `scene`; false (with one line) when there is none to play.
   bool watch(const std::string& scene);
   bool watching() const { return watch_ != nullptr; }
+  /// The level `scene` is being built for a watch (it must start as the run did).
+  bool aboutToWatch(const std::string& scene) const;
   struct Watched {
     std::string scene;
     bool won = false;
@@ -98,6 +102,7 @@ class Runs {
   std::uint64_t playFrames_ = 0;
   std::optional<std::uint64_t> wonAt_;
   std::optional<int> sec_;
+  bool partWay_ = false;
   std::optional<KeyMap> keys_;
   std::vector<eng::Vec2> path_;  // reserved once: recording a frame never allocates
   // The best run's ghost while playing.

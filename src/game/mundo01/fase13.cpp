@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/DisplayInfo.h"
+#include "game/classes/Runs.h"
 #include "game/classes/Sound.h"
 #include "game/classes/checkpoint.h"
 #include "game/classes/timerManager.h"
@@ -122,8 +123,13 @@ class fase13 : public LevelSkeleton {
 
  protected:
   void build(eng::Group& group) override {
-    // While the checkpoint holds, the run starts beside the exit.
-    if (kLevel13Checkpoint.reached(*game_.score2)) settings_.heroStart = kStartPastCheckpoint;
+    // While the checkpoint holds, the run starts beside the exit; a watched run starts where
+    // its player did, at the level's start.
+    const bool watch = game_.runs && game_.runs->aboutToWatch(settings_.sceneName);
+    if (!watch && kLevel13Checkpoint.reached(*game_.score2)) {
+      settings_.heroStart = kStartPastCheckpoint;
+      partWay_ = true;
+    }
 
     add(group, kWorldArt);
     addAll(group, kPillars);
@@ -233,7 +239,10 @@ class fase13 : public LevelSkeleton {
   // The exit runs once, however many contacts the line reports.
   void exit() {
     if (!beginEnding()) return;
-    kLevel13Checkpoint.write(*game_.score2, 1);
+    // Passing the exit is this level's win; a watched run writes no checkpoint.
+    const bool watched = game_.runs && game_.runs->watching();
+    if (game_.runs) game_.runs->levelWon();
+    if (!watched) kLevel13Checkpoint.write(*game_.score2, 1);
     game_.timerStash->cancelAll();  // the clock and the pads stop
     game_.sound->stopGear();
     record_->sec = game_.displayInfo->getTime();

@@ -95,7 +95,8 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   }
   // The play is recorded from here on (or a kept run plays in the player's stead).
   if (game_.runs)
-    game_.runs->levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clockStart);
+    game_.runs->levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clockStart,
+                             partWay_);
 }
 
 void LevelSkeleton::clean() {

@@ -245,6 +245,9 @@ class LevelSkeleton : public eng::Scene {
   /// True the first time an ending (goal, fall, death, or one of the level's own) starts;
   /// every later call is false. A level's own one-shot sequence starts with it.
   bool beginEnding();
+  /// Set by a build whose play starts part-way (level 13 beside its exit while the checkpoint
+  /// holds): the play is kept, but it races no ghost and is never the level's best run.
+  bool partWay_ = false;
 
   Game& game_;
   eng::Engine& engine_;

@@ -241,6 +241,44 @@ TEST_F(Watching, ARunThatNoLongerReachesItsEndIsMarkedStaleOnceAndNeverHangs) {
   EXPECT_EQ(now, before);
 }
 
+TEST(WatchLevel13, PassingTheExitIsAWinToWatchThatWritesNoCheckpoint) {
+  TempDir data;
+  const std::string kLevel13 = "mundo01.fase13";
+  const fs::path kBest13 = data / "runs/best-mundo01.fase13.replay";
+  playToResult(data.path(), kLevel13, "fase13-win");
+  const RunFile best = readRunFile(kBest13);
+  EXPECT_TRUE(best.info.win);
+  EXPECT_TRUE(readRunFile(data / "runs/run-000001.replay").info.win);
+  const auto before = snapshot(data.path());  // the checkpoint holds now
+
+  // Watched with the checkpoint held, it starts where its player did and ends on a result
+  // screen of its own; Next goes on to the sub-level.
+  auto t = gameOn(data.path(), "mapaFases");
+  ASSERT_TRUE(t->game().runs->watch(kLevel13));
+  t->frames(1);
+  const Followed f = follow(*t, best);
+  EXPECT_EQ(f.matched, static_cast<int>(best.ghost.size()));
+  t->frames(30);
+  ASSERT_TRUE(result(*t));
+  ASSERT_TRUE(result(*t)->watched());
+  EXPECT_TRUE(result(*t)->watched()->won);
+  EXPECT_TRUE(t->trace("save").empty());
+  EXPECT_EQ(snapshot(data.path()), before);
+  t->tap(result(*t)->nextButton->x(), result(*t)->nextButton->y());
+  EXPECT_EQ(t->sceneName(), "mundo01.fase13_2");
+  t.reset();  // one Lumidor on a folder at a time
+
+  // A play that starts beside the exit is kept, races no ghost and is no best run.
+  auto p = gameOn(data.path(), kLevel13);
+  EXPECT_EQ(p->game().runs->ghost(), nullptr);
+  p->engine().playerKey("right", eng::KeyPhase::Down);
+  EXPECT_TRUE(p->runUntil([&] { return p->sceneName() == "reloadScene"; }, 200));
+  p->frames(10);
+  p.reset();
+  EXPECT_TRUE(readRunFile(data / "runs/run-000002.replay").info.win);
+  EXPECT_EQ(readText(kBest13), before.at("runs/best-mundo01.fase13.replay"));
+}
+
 TEST(WatchKeys, ARunPlaysWithTheKeysItWasRecordedWith) {
   TempDir data;
   writeText(data / "settings.json",
