@@ -11,7 +11,11 @@ bool Route::load(const std::filesystem::path& file, std::string& error) {
   steps_.clear();
   next_ = 0;
   std::ifstream in(file);
+  data_.clear();
   for (std::string line; std::getline(in, line);) {
+    std::istringstream header(line);
+    std::string hash, key;
+    if (header >> hash >> key && hash == "#" && key == "data:") header >> data_;
     std::istringstream words(line.substr(0, line.find('#')));
     Step s;
     std::string action;

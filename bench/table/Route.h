@@ -22,6 +22,8 @@ class Route {
   void apply(eng::Input& input, std::uint64_t local);
   /// From the first step again, every control let go.
   void restart(eng::Input& input);
+  /// The folder under tests/replays/data/ its header names ("# data: NAME"), or "".
+  const std::string& data() const { return data_; }
 
  private:
   struct Step {
@@ -31,6 +33,7 @@ class Route {
   };
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  std::string data_;
 };
 
 }  // namespace table

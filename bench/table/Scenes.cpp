@@ -11,10 +11,18 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo01.fase3", true, nullptr, false},
       {"mundo01.fase4", true, nullptr, false},
       {"reloadScene", false, nullptr, false},
-      // The scrolling levels follow their winning routes: a walk of the table's own dies
-      // early in level 12 and would measure the result screen.
+      // The later levels follow their winning routes: a walk of the table's own dies early in
+      // most of them and would measure the result screen.
+      {"mundo01.fase5", true, "fase5-win", false},
+      {"mundo01.fase6", true, "fase6-win", false},
+      {"mundo01.fase7", true, "fase7-win", false},
+      {"mundo01.fase8", true, "fase8-win", false},
+      {"mundo01.fase9", true, "fase9-win", false},
+      {"mundo01.fase10", true, "fase10-win", false},
       {"mundo01.fase11", true, "fase11-win", true},
       {"mundo01.fase12", true, "fase12-win", true},
+      {"mundo01.fase13", true, "fase13-win", false},
+      {"mundo01.fase13_2", true, "fase13_2-win", false},
   };
   return rows;
 }

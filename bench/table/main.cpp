@@ -105,6 +105,20 @@ struct Run {
     dir = fs::temp_directory_path() / ("lumidor-table-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    const fs::path replays = fs::path(LUMIDOR_SOURCE_DIR) / "tests/replays";
+    const fs::path file = !replay.empty() ? replay
+                          : row.replay    ? replays / (std::string(row.replay) + ".replay")
+                                          : fs::path();
+    if (!file.empty()) {
+      route.emplace();
+      if (!route->load(file, replayError)) route.reset();
+    }
+    // The saved tables the replay starts from (level 13's checkpoint for the sub-level).
+    if (route && !route->data().empty()) {
+      std::error_code ec;
+      fs::copy(replays / "data" / route->data(), dir, fs::copy_options::recursive, ec);
+      if (ec) replayError = "no data " + route->data() + ": " + ec.message();
+    }
     eng::EngineOptions o;
     o.headless = true;
     o.silentAudio = true;
@@ -113,14 +127,6 @@ struct Run {
     engine->trace.setKeepInMemory(false);  // as a window keeps it
     engine->audio->setKeepLog(false);
     game = std::make_unique<lumidor::Game>(*engine);
-    const fs::path file = !replay.empty() ? replay
-                          : row.replay    ? fs::path(LUMIDOR_SOURCE_DIR) / "tests/replays" /
-                                             (std::string(row.replay) + ".replay")
-                                       : fs::path();
-    if (!file.empty()) {
-      route.emplace();
-      if (!route->load(file, replayError)) route.reset();
-    }
     lumidor::boot(*game, row.name);
     frame();
   }
@@ -274,7 +280,7 @@ void armStacks() {
   if (const char* n = std::getenv("LUMIDOR_TABLE_ALLOC_STACKS"))
     table::armAllocStacks(std::atoi(n));
 }
-constexpr int kUpdateFrames = 300;
+constexpr int kUpdateFrames = 300, kUpdateReps = 15;
 
 /// False, with a failed row, when the measured frames ended the level (a replay that stopped
 /// winning early, a walk that dies): the figures would be some other scene's.
@@ -296,30 +302,35 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
   eng::Engine& e = *run.engine;
   if (run.route) {
     for (int i = 0; i < kWarmup + kUpdateFrames; ++i) run.frame();
-    run.again();
   }
-  for (int i = 0; i < kWarmup; ++i) run.frame();
-  const double step0 = e.physics.stepSeconds();
-  std::vector<double> frames;
-  frames.reserve(kUpdateFrames);
-  armStacks();
-  const std::uint64_t m0 = table::mallocCalls();
-  for (int i = 0; i < kUpdateFrames; ++i) {
-    run.input();
-    const double t0 = wallSeconds();
-    e.runFrame();
-    frames.push_back(wallSeconds() - t0);
+  // The same frames of the level again and again, entered afresh each time: a few microseconds
+  // a frame move with the machine's load, the median of the repetitions much less.
+  std::vector<double> ours, step;
+  std::uint64_t mallocs = 0;
+  for (int rep = 0; rep < kUpdateReps; ++rep) {
+    if (run.route || (row.level && rep > 0)) run.again();
+    for (int i = 0; i < kWarmup; ++i) run.frame();
+    const double step0 = e.physics.stepSeconds();
+    double total = 0;
+    if (rep == 0) armStacks();
+    const std::uint64_t m0 = table::mallocCalls();
+    for (int i = 0; i < kUpdateFrames; ++i) {
+      run.input();
+      const double t0 = wallSeconds();
+      e.runFrame();
+      total += wallSeconds() - t0;
+    }
+    mallocs += table::mallocCalls() - m0;
+    table::disarmAllocStacks();
+    if (!stayed(run, row)) return;
+    ours.push_back(total / kUpdateFrames * 1e3);
+    step.push_back((e.physics.stepSeconds() - step0) / kUpdateFrames * 1e3);
   }
-  const double mallocs = static_cast<double>(table::mallocCalls() - m0) / kUpdateFrames;
-  table::disarmAllocStacks();
-  if (!stayed(run, row)) return;
-  double total = 0;
-  for (double f : frames) total += f;
-  const double ours = total / kUpdateFrames * 1e3;
-  const double step = (e.physics.stepSeconds() - step0) / kUpdateFrames * 1e3;
-  add(row.name, "update ms/frame vs Box2D step", ours, step);
-  add(row.name, "mallocs per steady frame", mallocs, 0, "0", mallocs == 0);
-  if (row.level && ours > heaviest.updateMs) heaviest = {row.name, ours, step};
+  const double o = median(ours), s = median(step);
+  add(row.name, "update us/frame vs Box2D step", o * 1e3, s * 1e3);
+  const double perFrame = static_cast<double>(mallocs) / (kUpdateReps * kUpdateFrames);
+  add(row.name, "mallocs per steady frame", perFrame, 0, "0", mallocs == 0);
+  if (row.level && o > heaviest.updateMs) heaviest = {row.name, o, s};
 }
 
 /// Frames as a window plays them (drawn when something changed), every thread counted.
@@ -726,8 +737,8 @@ int main(int argc, char** argv) {
     for (const table::SceneRow& row : rows) measureWindowAllocs(row);
   }
   if (!heaviest.level.empty()) {
-    add(heaviest.level, "heaviest level: update vs step ms", heaviest.updateMs, heaviest.stepMs,
-        "<= 1.3x", heaviest.updateMs <= 1.3 * heaviest.stepMs);
+    add(heaviest.level, "heaviest level: update vs step us", heaviest.updateMs * 1e3,
+        heaviest.stepMs * 1e3, "<= 1.3x", heaviest.updateMs <= 1.3 * heaviest.stepMs);
   }
   if (part("render")) {
     for (const table::SceneRow& row : rows) {
