@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -433,6 +434,41 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BodyShape,
                                            ShapeCase{"circle", 2, 2, circleDef(7), 7, 7},
                                            ShapeCase{"box", 2, 2, boxDef(30, 4), 15, 2},
                                            ShapeCase{"zeroSize", 0, 0, dynamicDef(), 0.15f, 0.15f}),
+                         test::PrintedName());
+
+// A static body written by the game follows its owner, except where Box2D could not tell the
+// difference: a centred circle turned on the spot keeps its old angle (a spinning wheel is not
+// re-boxed in the broad phase every frame).
+struct TurnCase {
+  const char* what;
+  bool circle, joint;
+  float dx;
+  bool bodyTurns;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.what; }
+
+class StaticTurn : public PhysicsTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(StaticTurn, TheBodyFollowsWhereTheWorldCouldTell) {
+  const TurnCase& c = GetParam();
+  Block& wheel = add("wheel", 100, 100, 16, 16, c.circle ? circleDef(8) : BodyDef{});
+  Block& bob = add("bob", 100, 140, 10, 10, dynamicDef());
+  if (c.joint) {
+    ASSERT_TRUE(world.newDistanceJoint(wheel, bob, {100, 100}, {100, 140}));
+  }
+  wheel.setPose(100 + c.dx, 100, 45);
+  const b2Body& raw = *wheel.body()->raw();
+  EXPECT_FLOAT_EQ(raw.GetPosition().x * kPointsPerMetre, 100 + c.dx);
+  EXPECT_NEAR(raw.GetAngle(), c.bodyTurns ? std::numbers::pi / 4 : 0, 1e-6);
+  EXPECT_FLOAT_EQ(wheel.rotation(), 45);  // the owner turns either way
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StaticTurn,
+                         ::testing::Values(TurnCase{"box", false, false, 0, true},
+                                           TurnCase{"circle", true, false, 0, false},
+                                           TurnCase{"circleOnAJoint", true, true, 0, true},
+                                           TurnCase{"circleMoved", true, false, 5, true}),
                          test::PrintedName());
 
 TEST_F(PhysicsTest, ADistanceJointHoldsItsLengthAndGoesWithEitherBody) {

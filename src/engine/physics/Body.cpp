@@ -141,9 +141,28 @@ void Body::setGravityScale(float scale) {
 
 void Body::moveToOwner() {
   if (!body_ || !finite(owner_.x(), owner_.y()) || !std::isfinite(owner_.rotation())) return;
-  body_->SetTransform(b2Vec2(toMetres(owner_.x()), toMetres(owner_.y())),
-                      owner_.rotation() * kRadiansPerDegree);
+  const b2Vec2 at(toMetres(owner_.x()), toMetres(owner_.y()));
+  const float angle = owner_.rotation() * kRadiansPerDegree;
+  if (type_ == BodyType::Static && at == body_->GetPosition() &&
+      (angle == body_->GetAngle() || turnsUnseen())) {
+    // Nothing Box2D could tell apart: SetTransform would only recompute the same box in the
+    // broad phase (a wheel spinning on the spot, every frame).
+    return;
+  }
+  body_->SetTransform(at, angle);
   body_->SetAwake(true);
+}
+
+bool Body::turnsUnseen() const {
+  // A circle on the body's centre looks the same at every angle, unless a joint holds it off
+  // centre. Static: nothing reads its angle back.
+  if (body_->GetJointList()) return false;
+  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->GetType() != b2Shape::e_circle) return false;
+    const b2Vec2 centre = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
+    if (centre.x != 0 || centre.y != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace eng

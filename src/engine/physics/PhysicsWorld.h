@@ -77,12 +77,15 @@ class Body {
   b2Body* raw() const { return body_; }
 
   /// Moves the body to the owner's position/rotation and wakes it (called when x, y or
-  /// rotation is written; static bodies included).
+  /// rotation is written; static bodies included). A static body left where it is keeps its
+  /// old angle when that angle is invisible to the world (a centred circle).
   void moveToOwner();
 
  private:
   friend class PhysicsWorld;
   void applySensor(bool sensor);
+  /// The body's angle changes nothing in the world (see moveToOwner).
+  bool turnsUnseen() const;
 
   PhysicsWorld* world_;  // null once the world is destroyed
   DisplayObject& owner_;

@@ -52,7 +52,11 @@ void drawBodies(RenderContext& rc, const PhysicsWorld& world) {
     const Group* parent = body->owner().parent();
     const Affine parentT = parent ? parent->contentTransform() : Affine{};
     const b2Vec2 pos = raw->GetPosition();
-    const float degrees = raw->GetAngle() * 180.0f / std::numbers::pi_v<float>;
+    // A static body turns with its owner; a circle spinning on the spot leaves Box2D's angle
+    // alone, so the owner shows the spin.
+    const float degrees = body->type() == BodyType::Static
+                              ? body->owner().rotation()
+                              : raw->GetAngle() * 180.0f / std::numbers::pi_v<float>;
     const Affine t =
         parentT * Affine::fromTRS(pos.x * kPointsPerMetre, pos.y * kPointsPerMetre, degrees, 1, 1);
     for (const b2Fixture* f = raw->GetFixtureList(); f; f = f->GetNext()) {

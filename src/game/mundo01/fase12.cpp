@@ -253,9 +253,9 @@ class fase12 : public LevelSkeleton {
     if (phase == eng::TouchPhase::Ended) drift_ = kDrift;
   }
   void onJump() override { drift_ = kDrift; }
+  float heroCarry() const override { return drift_; }
 
   void onFrame() override {
-    if (eng::DisplayObject* h = hero()) h->setX(h->x() + drift_);
     if (eng::DisplayObject* b = boat_.get()) {
       b->setX(b->x() + kBoatSpeed);
       // Once the boat has passed the end the view shows nothing of the level: a hero left

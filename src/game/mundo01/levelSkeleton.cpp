@@ -359,7 +359,14 @@ void LevelSkeleton::registerListeners() {
 void LevelSkeleton::frame() {
   if (game_.runs) game_.runs->levelFrame(hero_.get());
   if (eng::DisplayObject* h = hero_.get()) {
-    if (step_ != 0) h->setX(h->x() + step_);  // standing still needs no move of the body
+    // Standing still needs no move of the body; a step and a carry are one move.
+    const float carry = heroCarry();
+    if (step_ != 0 || carry != 0) {
+      float x = h->x();
+      if (step_ != 0) x += step_;
+      if (carry != 0) x += carry;
+      h->setX(x);
+    }
     // Safety net: a hero far below the world has fallen, whatever the sensor reported.
     if (settings_.fall != FallVariant::None && !ended_ && h->parentBounds().yMin > kSafetyNetY) {
       fallSequence();

@@ -167,6 +167,9 @@ class LevelSkeleton : public eng::Scene {
   virtual void build(eng::Group& group) = 0;
   /// Extra per-frame work, run right after the hero's move.
   virtual void onFrame() {}
+  /// Points the level carries the hero right each frame on top of its step (a drift), moved
+  /// with the step in one move of its body.
+  virtual float heroCarry() const { return 0; }
   /// The level's own contact routes, after the skeleton's.
   virtual void onContact(const eng::CollisionEvent&) {}
   /// What taking a key sets moving (before the key goes and the key sound plays).
