@@ -156,8 +156,8 @@ void SettingsMenu::build(eng::Group& panel) {
     changed();
   });
   // Close beside the banner's button, so that Right from it comes here.
-  addText(panel, "Ghost", 272, kBannerY, kTextSize);
-  addButton(panel, "ghost", 340, kBannerY, 60, [this] {
+  addText(panel, "Ghost", 266, kBannerY, kTextSize);
+  addButton(panel, "ghost", 346, kBannerY, 60, [this] {
     game_.settings->setGhost(!game_.settings->ghost());
     changed();
   });

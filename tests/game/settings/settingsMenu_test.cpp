@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "../menuFixture.h"
+#include "engine/display/Group.h"
+#include "engine/display/Text.h"
 #include "game/classes/Settings.h"
 #include "game/mainMenu.h"
 
@@ -170,6 +176,39 @@ TEST_F(SettingsScreen, KeysGoAlongTheRowsToTheGhostButtonAndEnterTurnsItOff) {
   EXPECT_FALSE(settings().ghost());
   EXPECT_EQ(onDisk()["ghost"], false);
   EXPECT_EQ(screen().label("ghost"), "Off");
+}
+
+// Every label keeps clear of the buttons of its row ("Ghost" sat against its On button).
+TEST_F(SettingsScreen, LabelsKeepClearOfTheButtonsBesideThem) {
+  openByGear();
+  eng::DisplayObject* panel = engine().stage.modal.get();
+  ASSERT_NE(panel, nullptr);
+  std::vector<eng::Bounds> buttons, labels;
+  std::function<void(eng::DisplayObject&)> walk = [&](eng::DisplayObject& o) {
+    if (o.hasTouchListener() && o.focusable) buttons.push_back(o.contentBounds());
+    if (auto* text = dynamic_cast<eng::Text*>(&o); text && !text->text().empty())
+      labels.push_back(o.contentBounds());
+    if (auto* g = dynamic_cast<eng::Group*>(&o))
+      for (const auto& child : g->children()) walk(*child);
+  };
+  walk(*panel);
+  ASSERT_GT(buttons.size(), 10u);
+  int checked = 0;
+  for (const eng::Bounds& l : labels) {
+    const float cx = (l.xMin + l.xMax) / 2, cy = (l.yMin + l.yMax) / 2;
+    bool onButton = false;  // a button's own caption
+    for (const eng::Bounds& b : buttons)
+      onButton |= cx > b.xMin && cx < b.xMax && cy > b.yMin && cy < b.yMax;
+    if (onButton) continue;
+    ++checked;
+    for (const eng::Bounds& b : buttons) {
+      if (b.yMax <= l.yMin || b.yMin >= l.yMax) continue;  // another row
+      const float gap = std::max(b.xMin - l.xMax, l.xMin - b.xMax);
+      EXPECT_GE(gap, 4) << "a label at x " << l.xMin << ".." << l.xMax << ", a button at " << b.xMin
+                        << ".." << b.xMax;
+    }
+  }
+  EXPECT_GE(checked, 7);
 }
 
 // Escape or a gamepad button cancels a key button's wait, and Back never lands on a key the
