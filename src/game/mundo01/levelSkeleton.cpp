@@ -269,11 +269,12 @@ void LevelSkeleton::addControls(eng::Group& group) {
     left_ = set.left.get();
     right_ = set.right.get();
     if (settings_.controls == ControlsVariant::SharedSetWithJumpZone) {
-      // The zone lies over the three buttons; the up image only shows where to press.
+      // The zone lies over the three buttons; the up image only shows where to press. Keys
+      // stay bound to the image, whose centre lies in the zone, so that it hides while keys
+      // are in use like the arrows.
       if (auto* zone = set.upZone.get()) {
         addJumpZone(group);
         jump_ = zone;
-        engine_.input.bindControl("jump", *zone);
       }
     } else {
       jump_ = set.up.get();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../mundo01/levelFixture.h"
+#include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/config.h"
 
@@ -44,6 +45,21 @@ TEST(DesktopChrome, TheOnScreenButtonsHideWhileKeysAreInUseAndComeBackOnATouch) 
   run.t.frames(1);
   EXPECT_FALSE(input.keysInUse());
   EXPECT_TRUE(input.hiddenControls().empty());
+}
+
+TEST(DesktopChrome, TheJumpPictureOverLevel13sZoneHidesWithTheArrows) {
+  for (const char* scene : {"mundo01.fase13", "mundo01.fase13_2"}) {
+    LevelRun run(scene);
+    eng::Input& input = run.t.engine().input;
+    run.t.frames(2);
+    run.t.pressKey("right");
+    const Controle& set = *run.t.game().controle;
+    for (const eng::DisplayObject* drawn : {set.left.get(), set.right.get(), set.up.get()}) {
+      EXPECT_NE(std::find(input.hiddenControls().begin(), input.hiddenControls().end(), drawn),
+                input.hiddenControls().end())
+          << scene;
+    }
+  }
 }
 
 TEST(DesktopChrome, TheClockHasADarkOutlineThatFollowsItsFigures) {
