@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/classes/Alert.h"
 #include "game/classes/Collision.h"
 #include "game/classes/Controle.h"

@@ -1,5 +1,7 @@
 // Boot: the steps that start the game, in their order.
 
+#include <nlohmann/json.hpp>
+
 #include "game/Game.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Collision.h"

@@ -1,6 +1,7 @@
 #include "game/mapaFases.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/Game.h"

@@ -1,5 +1,6 @@
 #include "game/reloadScene.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/Game.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../support/TestGame.h"
 #include "game/classes/timerManager.h"
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -143,15 +143,9 @@ class TestGame {
   }
 
   /// Trace events with that name.
-  std::vector<nlohmann::json> trace(const std::string& name) const {
-    return engine_->trace.named(name);
-  }
+  std::vector<nlohmann::json> trace(const std::string& name) const;
   /// The console lines so far.
-  std::vector<std::string> logLines() const {
-    std::vector<std::string> lines;
-    for (const auto& e : engine_->trace.named("log")) lines.push_back(e.value("text", ""));
-    return lines;
-  }
+  std::vector<std::string> logLines() const;
   bool logged(const std::string& part) const {
     for (const auto& line : logLines())
       if (line.find(part) != std::string::npos) return true;

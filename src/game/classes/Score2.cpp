@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/system/DocumentsFolder.h"
 #include "engine/system/Trace.h"
@@ -253,8 +254,8 @@ bool Score2::save(Kind kind, json table, const std::string& file, bool keepBacku
   }
   table = std::move(*shaped);
   Memory& mem = memory_[file];
-  if (kind == Kind::Grid && asGrid(mem.table)) keepUnlocked(table, mem.table);
-  mem.table = table;
+  if (kind == Kind::Grid && asGrid(*mem.table)) keepUnlocked(table, *mem.table);
+  *mem.table = table;
   mem.unsaved = true;
 
   const std::string text = table.dump();
@@ -270,10 +271,10 @@ bool Score2::save(Kind kind, json table, const std::string& file, bool keepBacku
   // Tables kept in memory while the folder failed go to disk whole, now that it works.
   for (auto& [other, m] : memory_) {
     if (!m.unsaved || other == file) continue;
-    const std::string otherText = m.table.dump();
+    const std::string otherText = m.table->dump();
     if (write(m, other, otherText, error)) {
       m.unsaved = false;
-      if (trace_) trace_->event("save", {{"file", other}, {"content", m.table}});
+      if (trace_) trace_->event("save", {{"file", other}, {"content", *m.table}});
       folder_->write(other + ".bak", otherText, bakError);
     }
   }
@@ -288,9 +289,9 @@ void Score2::flush() {
   std::string why;
   for (auto& [file, m] : memory_) {
     if (!m.unsaved) continue;
-    if (write(m, file, m.table.dump(), why)) {
+    if (write(m, file, m.table->dump(), why)) {
       m.unsaved = false;
-      if (trace_) trace_->event("save", {{"file", file}, {"content", m.table}});
+      if (trace_) trace_->event("save", {{"file", file}, {"content", *m.table}});
       continue;
     }
     lost += (lost.empty() ? "" : ", ") + file;
@@ -302,10 +303,10 @@ void Score2::flush() {
 json Score2::load(Kind kind, const std::string& file) {
   Memory& mem = memory_[file];
   // A table the folder refused to take is newer than the file.
-  if (mem.unsaved) return mem.table;
+  if (mem.unsaved) return *mem.table;
   auto finish = [&](json table) {
-    if (kind == Kind::Grid && asGrid(mem.table)) keepUnlocked(table, mem.table);
-    mem.table = table;
+    if (kind == Kind::Grid && asGrid(*mem.table)) keepUnlocked(table, *mem.table);
+    *mem.table = table;
     return table;
   };
   if (!mem.swept) {
@@ -355,7 +356,7 @@ json Score2::load(Kind kind, const std::string& file) {
              "); playing on with " + from + " in memory");
       mem.unsaved = true;
       mem.keepOff = true;
-      mem.table = chosen;
+      *mem.table = chosen;
       return finish(std::move(chosen));
     }
     if (log_)

@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+
+#include "game/JsonBox.h"
 
 namespace eng {
 class DocumentsFolder;
@@ -76,7 +78,7 @@ class Score2 {
 
  private:
   struct Memory {
-    nlohmann::json table;
+    JsonBox table;
     bool unsaved = false;  ///< the last save failed: the table here is newer than the file
     bool keepOff = false;  ///< a damaged file could not be moved aside: never write over it
     bool swept = false;    ///< stale temp files of this name were cleared

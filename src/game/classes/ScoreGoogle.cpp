@@ -1,6 +1,7 @@
 #include "game/classes/ScoreGoogle.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "game/Game.h"
 #include "game/classes/DisplayInfo.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/input/Bindings.h"
@@ -94,9 +95,9 @@ bool Settings::bindable(const std::string& input) {
 void Settings::load() {
   json file = files_.loadSettings(kSettingsFile);
   if (!file.is_object()) file = json::object();  // Score2 hands back objects only
-  v_.stored = std::move(file);
+  *v_.stored = std::move(file);
   std::string unusable;
-  readFields(v_.stored, unusable);
+  readFields(*v_.stored, unusable);
   if (!unusable.empty() && log_)
     log_(std::string(kSettingsFile) + ": cannot use " + unusable + "; playing with the defaults" +
          " for those (the file keeps them)");
@@ -183,7 +184,7 @@ void Settings::readFields(const json& file, std::string& unusable) {
 
 bool Settings::save() {
   if (held_) return true;  // a watched run's change: applied, never written
-  return files_.saveSettings(v_.stored, kSettingsFile);
+  return files_.saveSettings(*v_.stored, kSettingsFile);
 }
 
 void Settings::hold() {
@@ -198,24 +199,24 @@ void Settings::letGo() {
 
 void Settings::setMusicVolume(int percent) {
   v_.music = std::clamp(percent, 0, 100);
-  v_.stored[kMusic] = v_.music;
+  (*v_.stored)[kMusic] = v_.music;
 }
 
 void Settings::setEffectsVolume(int percent) {
   v_.effects = std::clamp(percent, 0, 100);
-  v_.stored[kEffects] = v_.effects;
+  (*v_.stored)[kEffects] = v_.effects;
 }
 
 void Settings::setFullscreen(bool on) {
   v_.fullscreen = on;
-  v_.stored[kFullscreen] = on;
+  (*v_.stored)[kFullscreen] = on;
 }
 
 void Settings::setWindowSize(int width, int height) {
   v_.windowW = std::clamp(width, kMinWindowW, kMaxWindowW);
   v_.windowH = std::clamp(height, kMinWindowH, kMaxWindowH);
   // Fields of a newer version inside "window" stay.
-  json& window = v_.stored[kWindow];
+  json& window = (*v_.stored)[kWindow];
   if (!window.is_object()) window = json::object();
   window["width"] = v_.windowW;
   window["height"] = v_.windowH;
@@ -223,17 +224,17 @@ void Settings::setWindowSize(int width, int height) {
 
 void Settings::setOnScreenButtons(OnScreenButtons mode) {
   v_.buttons = mode;
-  v_.stored[kButtons] = buttonsName(mode);
+  (*v_.stored)[kButtons] = buttonsName(mode);
 }
 
 void Settings::setBanners(bool on) {
   v_.banners = on;
-  v_.stored[kBanners] = on;
+  (*v_.stored)[kBanners] = on;
 }
 
 void Settings::setGhost(bool on) {
   v_.ghost = on;
-  v_.stored[kGhost] = on;
+  (*v_.stored)[kGhost] = on;
 }
 
 bool Settings::bindKey(KeyAction action, const std::string& input) {
@@ -258,7 +259,7 @@ void Settings::resetKeys() {
 }
 
 void Settings::storeKeys() {
-  json& keys = v_.stored[kKeys];
+  json& keys = (*v_.stored)[kKeys];
   if (!keys.is_object()) keys = json::object();
   for (int a = 0; a < kKeyActions; ++a) keys[actionName(static_cast<KeyAction>(a))] = v_.keys[a];
 }

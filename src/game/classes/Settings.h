@@ -2,9 +2,11 @@
 
 #include <array>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+
+#include "game/JsonBox.h"
 
 namespace lumidor {
 
@@ -89,7 +91,7 @@ class Settings {
   static const char* buttonsName(OnScreenButtons mode);
 
   /// The object as it is written.
-  const nlohmann::json& stored() const { return v_.stored; }
+  const nlohmann::json& stored() const { return *v_.stored; }
 
  private:
   static int index(KeyAction a) { return static_cast<int>(a); }
@@ -100,7 +102,7 @@ class Settings {
   LogFn log_;
   /// Everything the player can set, with the object as it is written.
   struct Values {
-    nlohmann::json stored = nlohmann::json::object();
+    JsonBox stored = JsonBox::object();
     int music = 100;
     int effects = 100;
     bool fullscreen = false;

@@ -1,5 +1,7 @@
 #include "game/classes/Wall.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Alert.h"

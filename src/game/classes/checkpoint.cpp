@@ -1,5 +1,7 @@
 #include "game/classes/checkpoint.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/classes/Score2.h"
 
 namespace lumidor {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <thread>
 

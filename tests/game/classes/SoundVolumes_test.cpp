@@ -1,6 +1,8 @@
 // The player's music and effects volumes, from "settings.json" to the sound log.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ServiceTest.h"
 #include "game/classes/Settings.h"
 #include "game/settingsApply.h"

@@ -1,6 +1,8 @@
 // Nothing the player must see hides under desktop chrome; the HUD clock reads on every sky.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../mundo01/levelFixture.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"

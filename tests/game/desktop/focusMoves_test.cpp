@@ -2,6 +2,8 @@
 // control that way, nothing wraps, and an open panel keeps the focus among its own controls.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../menuFixture.h"
 #include "game/classes/SettingsMenu.h"
 #include "game/mainMenu.h"

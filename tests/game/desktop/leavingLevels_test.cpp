@@ -1,6 +1,7 @@
 // Every way out of a level stops its loops, and the retry key restarts a level at once.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "../mundo01/levelFixture.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/timerManager.h"

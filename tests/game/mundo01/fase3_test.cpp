@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/classes/Sound.h"
 #include "game/classes/transitionManager.h"
 #include "levelFixture.h"

@@ -1,6 +1,7 @@
 // The player's saved banner and on-screen-buttons choices change what is drawn.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
