@@ -63,6 +63,10 @@ void Input::unbindAll() {
   held_.clear();
   focus_.reset();
   focusBeforeModal_.reset();
+  // A modal that went with the old scene (the pause overlay) hands no focus back: the new
+  // scene's own is kept. One that outlives the scene is met afresh at the next delivery.
+  seenModal_.reset();
+  inModal_ = false;
   updateHidden();
 }
 

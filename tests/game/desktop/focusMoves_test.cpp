@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../menuFixture.h"
+#include "game/classes/DisplayInfo.h"
 #include "game/classes/SettingsMenu.h"
 #include "game/mainMenu.h"
 #include "game/mapaFases.h"
@@ -162,6 +163,30 @@ TEST_F(FocusMoves, TheSoundToggleKeepsTheFocus) {
   EXPECT_EQ(focused(), menu().soundOnIcon());
   press("down");
   EXPECT_EQ(focused(), controlAt(M::kRanking));
+}
+
+// Leaving a level from its pause overlay by keys: the screen it leads to starts with the focus
+// on its main button, as it does from anywhere else.
+TEST(PauseExits, TheNextScreenStartsOnItsMainButton) {
+  for (const bool toMap : {true, false}) {
+    test::TestGame t;
+    t.boot("mundo01.fase2");
+    t.frames(2);
+    t.pressKey("escape");
+    DisplayInfo& info = *t.game().displayInfo;
+    ASSERT_TRUE(info.overlayShown());
+    t.engine().input.setFocus(toMap ? info.returnIcon.get() : info.menuIcon.get());
+    t.pressKey("enter");
+    t.frames(2);
+    ASSERT_EQ(t.sceneName(), toMap ? "mapaFases" : "mainMenu");
+    const eng::DisplayObject* f = t.engine().input.focused();
+    ASSERT_NE(f, nullptr) << toMap;
+    const eng::Vec2 want =
+        toMap ? dynamic_cast<mapaFases*>(t.engine().scenes.current())->buttonCentre(1)
+              : eng::Vec2{M::kPlay.x, M::kPlay.y};
+    EXPECT_EQ(f->x(), want.x) << toMap;
+    EXPECT_EQ(f->y(), want.y) << toMap;
+  }
 }
 
 }  // namespace
