@@ -269,9 +269,17 @@ bool Runs::watch(const std::string& scene) {
   w->text = engine_.platform.documents()
                 .read(std::string(kFolder) + "/" + name, eng::kReplayFileLimit)
                 .text;
+  const std::optional<int> sec = run->info.sec;
   w->run = std::move(*run);
   pending_ = std::move(w);
-  game_.gotoScene(scene);
+  if (sec) {
+    // The sub-level's clock goes on from where it stood when the run began.
+    auto record = std::make_shared<SceneRecord>();
+    record->sec = *sec;
+    game_.gotoScene(scene, record);
+  } else {
+    game_.gotoScene(scene);
+  }
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/display/Text.h"
+#include "game/classes/DisplayInfo.h"
 #include "game/classes/Settings.h"
 #include "game/settingsApply.h"
 #include "runsFixture.h"
@@ -278,6 +279,24 @@ TEST(WatchLevel13, PassingTheExitIsAWinToWatchThatWritesNoCheckpoint) {
   p.reset();
   EXPECT_TRUE(readRunFile(data / "runs/run-000002.replay").info.win);
   EXPECT_EQ(readText(kBest13), before.at("runs/best-mundo01.fase13.replay"));
+}
+
+TEST(WatchSubLevel, TheClockStartsFromWhereTheRunsDid) {
+  TempDir data;
+  const std::string kSub = "mundo01.fase13_2";
+  fs::copy(fs::path(LUMIDOR_TEST_DIR) / "replays/data/checkpoint13/checkpoint.json",
+           data / "checkpoint.json");
+  playToResult(data.path(), kSub, "fase13_2-win");
+  const fs::path best = data / "runs/best-mundo01.fase13_2.replay";
+  writeText(best, std::regex_replace(readText(best), std::regex("# time:"), "# sec: 40\n# time:"));
+  ASSERT_EQ(readRunFile(best).info.sec, 40);
+  auto t = gameOn(data.path(), "mapaFases");
+  ASSERT_TRUE(t->game().runs->watch(kSub));
+  t->frames(1);
+  ASSERT_TRUE(t->game().runs->watching());
+  EXPECT_EQ(t->game().displayInfo->getTime(), 40);
+  const Followed f = follow(*t, readRunFile(best));
+  EXPECT_EQ(f.matched, static_cast<int>(readRunFile(best).ghost.size()));
 }
 
 TEST(WatchKeys, ARunPlaysWithTheKeysItWasRecordedWith) {
