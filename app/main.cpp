@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -186,6 +187,33 @@ std::optional<std::string> chooseAssets(Args& args) {
   return std::nullopt;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+/// Ends a windowed run's process once everything is saved (every save is written when it is
+/// made, the trace line by line). Taking the window, GL and the audio device down one by one
+/// costs tens of milliseconds, and the audio thread may still be inside SDL's device probe,
+/// which cannot be abandoned; the system takes all of it back at once. Only the font search
+/// is waited for, as fontconfig may be writing its cache. Sanitizer builds take everything
+/// down so that the leak check sees it.
+void endWindowedRun(eng::Engine& engine, int status) {
+  if (kLeakChecked) return;
+  engine.fonts.finishSearch();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,5 +275,6 @@ int main(int argc, char** argv) {
     }
   }
   if (game.score2) game.score2->flush();  // what a failed save left in memory gets one more try
+  if (!args.options.headless) endWindowedRun(engine, status);
   return status;
 }

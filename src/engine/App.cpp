@@ -53,7 +53,7 @@ struct Engine::Impl {
 Engine::Engine(EngineOptions opts)
     : options(std::move(opts)),
       assets(options.assetDir, [this](const std::string& s) { log(s); }),
-      fonts([this](const std::string& s) { log(s); }),
+      fonts([this](const std::string& s) { log(s); }, options.headless),
       scenes(stage, events, input, trace, [this](const std::string& s) { log(s); }),
       platform(options.dataDir.empty() ? Platform::defaultDocumentsDir(options.appName)
                                        : options.dataDir,
@@ -77,6 +77,9 @@ Engine::Engine(EngineOptions opts)
     impl_->traceReported = true;
   }
   if (!platform.documentsError().empty()) log(platform.documentsError());
+  // A window's scene decodes its pictures beside the window's start (the splash is on screen
+  // in the first frame all the same: see the window renderer).
+  if (!options.headless) assets.setBackgroundDecoding(true);
 
   auto logFn = [this](const std::string& s) { log(s); };
   std::unique_ptr<AudioBackend> backend;
@@ -381,9 +384,11 @@ int Engine::runWindowed() {
   bool gamepads = false;
   while (!done()) {
     if (!gamepads && renderer_->framesDrawn() > 0) {
-      // The first frame is on screen: now the slower devices (gamepads scan the system).
+      // The first frame is on screen: now the slower devices (gamepads scan the system) and
+      // the font search, unless a scene needed text already.
       gamepads = true;
       trace.event("shown", {{"frame", frame()}, {"monotonicMs", monotonicMs()}});
+      fonts.startSearch();
       impl_->sdl.open(*this);
     }
     impl_->sdl.pump(*this, *renderer_);

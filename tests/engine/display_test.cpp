@@ -332,6 +332,25 @@ TEST(TextTest, MeasureGrowsWithSizeAndSetTextKeepsCentre) {
   EXPECT_GT(mh, 1.5f * t.height());  // two lines
 }
 
+// A window puts the font search off until its first frame is up; a text measured before that
+// searches there and then, and measures the same.
+TEST(TextTest, AFontSearchPutOffMeasuresTheSame) {
+  float eagerW = 0, eagerH = 0;
+  Fonts(nullptr).measure("Lumidor", 16, false, eagerW, eagerH);
+  ASSERT_GT(eagerW, 0);
+  for (bool started : {false, true}) {
+    SCOPED_TRACE(started ? "started later" : "first use");
+    std::vector<std::string> lines;
+    Fonts fonts([&](const std::string& s) { lines.push_back(s); }, false);
+    if (started) fonts.startSearch();
+    float w = 0, h = 0;
+    fonts.measure("Lumidor", 16, false, w, h);
+    EXPECT_FLOAT_EQ(w, eagerW);
+    EXPECT_FLOAT_EQ(h, eagerH);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+  }
+}
+
 TEST(TextTest, DigitsMeasureAsTheFontShapesThem) {
   // The run clock is measured from the digits' widths and drawn glyph by glyph: its box must
   // be the one the font gives the whole string, or the clock and its icon shift as it ticks.

@@ -293,6 +293,20 @@ TEST_F(RenderTest, OffscreenDrawsEveryFrameForScreenshots) {
 namespace eng {
 namespace {
 
+// A scene built before the window opens (the splash at boot) decodes its pictures beside the
+// window's start, and the window's first frame shows them.
+TEST_F(RenderTest, AWindowsFirstFrameShowsThePicturesAskedForBeforeIt) {
+  assets.setBackgroundDecoding(true);
+  Ref<Image> far(display.newImage(stage.sceneGroup(), "img/fase11/montanhasFrente.png", 480, 320));
+  far->setPosition(240, 160);
+  auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
+  if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  r->render(stage, {});
+  EXPECT_EQ(r->framesDrawn(), 1u);
+  EXPECT_EQ(r->pictureTextures(), 1u);
+  EXPECT_EQ(assets.pixelBytes(), 0u) << "the texture holds the pixels";
+}
+
 TEST_F(RenderTest, AWindowDecodesPicturesAsideAndKeepsOnlyTheirTextures) {
   auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
   if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();

@@ -98,8 +98,14 @@ class Assets {
 /// The system font, found through fontconfig, opened per pixel size and weight on demand.
 class Fonts {
  public:
-  explicit Fonts(LogFn log);
+  /// With `searchNow` false the font files are looked for only at startSearch() or the first
+  /// use, so a window's first frame does not share the processor with fontconfig.
+  explicit Fonts(LogFn log, bool searchNow = true);
   ~Fonts();
+  /// Starts looking for the font files on a thread of their own (once).
+  void startSearch();
+  /// Waits for a search under way to end (fontconfig may be writing its cache); starts none.
+  void finishSearch();
   /// Size of a line of text in points at `size` points. Works without a window. A string of
   /// digits alone is measured from the digits' widths, so a ticking clock shapes no text.
   void measure(const std::string& text, float size, bool bold, float& width, float& height);
@@ -127,11 +133,13 @@ class Fonts {
   Open* open(int pixelSize, bool bold);
   /// Finds the font files (on the search thread).
   void find();
-  /// Waits for the search, once; every use of the files goes through it.
+  /// Waits for the search (or searches here, when it never started), once; every use of the
+  /// files goes through it.
   void ready();
   LogFn log_;
   std::thread search_;  // fontconfig reads its setup for tens of milliseconds: a window opens
                         // meanwhile
+  bool found_ = false;  // the search is over and its result said
   std::string regular_, bold_;
   std::map<std::pair<int, bool>, Open> open_;
 };

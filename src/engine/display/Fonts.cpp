@@ -40,8 +40,13 @@ std::string match(FcConfig* config, const char* name) {
 
 }  // namespace
 
-Fonts::Fonts(LogFn log) : log_(std::move(log)) {
+Fonts::Fonts(LogFn log, bool searchNow) : log_(std::move(log)) {
   if (TTF_Init() != 0 && log_) log_(std::string("text disabled: ") + TTF_GetError());
+  if (searchNow) startSearch();
+}
+
+void Fonts::startSearch() {
+  if (found_ || search_.joinable()) return;
   search_ = std::thread([this] { find(); });
 }
 
@@ -56,13 +61,22 @@ void Fonts::find() {
 }
 
 void Fonts::ready() {
-  if (!search_.joinable()) return;
-  search_.join();
+  if (found_) return;
+  if (search_.joinable()) {
+    search_.join();
+  } else {
+    find();
+  }
+  found_ = true;
   if (regular_.empty() && log_) log_("no system font found: texts are not drawn");
 }
 
+void Fonts::finishSearch() {
+  if (search_.joinable()) search_.join();
+}
+
 Fonts::~Fonts() {
-  ready();
+  finishSearch();  // never used: nothing to look for now
   for (auto& [key, o] : open_) TTF_CloseFont(o.font);
   open_.clear();
   TTF_Quit();

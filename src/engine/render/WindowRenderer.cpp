@@ -53,7 +53,11 @@ class WindowRenderer : public Renderer {
     const std::uint64_t signature = frameSignature(rc_, stage, extras);
     const bool stale = stale_.exchange(false) || rc_.picturesPending();
     if (!stale && drawn_ > 0 && signature == shown_) return rc_.skippedFrame();
+    // The first frame shows the pictures asked for before the window opened; they have been
+    // decoding while it did.
+    rc_.waitForPictures = drawn_ == 0;
     drawFrame(rc_, stage, extras);
+    rc_.waitForPictures = false;
     SDL_RenderPresent(renderer_.get());
     shown_ = signature;
     ++drawn_;

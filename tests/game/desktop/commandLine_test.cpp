@@ -55,4 +55,27 @@ TEST(CommandLine, AWindowedStartWithNoDisplayIsStatusOneWithOneLine) {
   EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
 }
 
+// A windowed run ends its process as soon as the run is over: what it saved and traced is
+// whole, and the status is the run's own.
+TEST(CommandLine, AWindowedRunEndsWithItsSavesItsTraceAndItsStatus) {
+  for (bool shotFails : {false, true}) {
+    SCOPED_TRACE(shotFails ? "a screenshot fails" : "a plain run");
+    eng::test::TempDir dir;
+    eng::test::writeFile(dir.path() / "file", "not a folder\n");
+    const auto trace = dir.path() / "run.jsonl";
+    const std::string shot =
+        shotFails ? " --screenshot 2:'" + (dir.path() / "file" / "x.png").string() + "'" : "";
+    const Outcome o = runGame("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                              "--frames 3 --trace '" + trace.string() + "'" + shot, dir.path());
+    EXPECT_EQ(o.status, shotFails ? 1 : 0) << o.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "level.json"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "serviceGoogleScore.json"));
+    const std::string text = eng::test::readFile(trace);
+    const auto last = text.rfind("{\"frame\"");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(text.substr(last), "{\"frame\":3,\"event\":\"end\",\"frames\":3,\"status\":" +
+                                     std::to_string(shotFails ? 1 : 0) + "}\n");
+  }
+}
+
 }  // namespace
