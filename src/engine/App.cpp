@@ -48,6 +48,7 @@ struct Engine::Impl {
   // Keys whose "down" went to an alert or the leaderboard screen: their "up" goes there too.
   std::set<std::string> swallowedKeys;
   SdlInput sdl;
+  std::uint64_t sceneSeen = 0;  // the scene epoch the assets were last told of
 };
 
 Engine::Engine(EngineOptions opts)
@@ -127,6 +128,12 @@ void Engine::runFrame() {
   events.dispatchEnterFrame(!frozen);
   if (!frozen) physics.frame(impl_->sink);
   scenes.applyPendingChange();
+  if (scenes.epoch() != impl_->sceneSeen) {
+    // A scene was entered (here, or by boot before the first frame): what was decoded ahead
+    // for another one goes.
+    impl_->sceneSeen = scenes.epoch();
+    assets.sceneEntered();
+  }
   renderStep(f);
   if (afterFrame) afterFrame();
 }

@@ -5,10 +5,12 @@
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -300,6 +302,71 @@ TEST_F(AssetsTest, PrefetchDecodesAFolderAsideOnlyInAWindow) {
   assets.waitForDecodes();
   EXPECT_EQ(assets.pixelBytes(), 2u * 8 * 4 * 4);
   EXPECT_EQ(assets.prefetch("img/none"), 0);  // no such folder
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// Decoded ahead for the scene that is likely next: kept while the scene that asked is built,
+// and past the next one only if that one asks for them (itself, or by asking ahead again).
+TEST_F(AssetsTest, PicturesDecodedAheadGoWhenAnotherSceneIsEntered) {
+  fs::create_directories(dir / "img" / "level");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  for (const char* name : {"a.png", "b.png"})
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "img" / "level" / name).string().c_str()), 0);
+  SDL_FreeSurface(s);
+  const std::size_t one = 8 * 4 * 4;
+  Assets assets(dir, [&](const std::string& l) { lines.push_back(l); });
+  assets.setBackgroundDecoding(true);
+  auto settle = [&] {
+    assets.waitForDecodes();
+    assets.update();
+  };
+
+  EXPECT_EQ(assets.prefetch("img/level"), 2);
+  assets.sceneEntered();  // the map that asked
+  EXPECT_EQ(assets.prefetch("img/level"), 0);
+  assets.sceneEntered();  // a result screen asking for the same level: still kept
+  settle();
+  EXPECT_EQ(assets.picturesAhead(), 2u);
+  EXPECT_EQ(assets.pixelBytes("img/level"), 2 * one);
+
+  // The level is entered and asks for a alone: b goes.
+  const Picture* a = assets.picture("img/level/a.png");
+  ASSERT_NE(a, nullptr);
+  assets.sceneEntered();
+  EXPECT_EQ(assets.picturesAhead(), 0u);
+  EXPECT_EQ(assets.pixelBytes("img/level"), one);
+
+  // Ahead again (a's texture had its pixels), but another scene follows: nothing stays,
+  // decoded or still decoding.
+  assets.releasePixels(*a);
+  EXPECT_EQ(assets.prefetch("img/level"), 2);
+  assets.sceneEntered();
+  assets.sceneEntered();
+  settle();
+  EXPECT_EQ(assets.picturesAhead(), 0u);
+  EXPECT_EQ(assets.pixelBytes(), 0u);
+
+  // Asked for after all: decoded again, aside.
+  const Picture* b = assets.picture("img/level/b.png");
+  ASSERT_NE(b, nullptr);
+  settle();
+  EXPECT_TRUE(b->ready.load());
+  EXPECT_EQ(assets.pixelBytes(), one);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// Let go while a worker decodes it (a level's big scenery): its pixels go once they are there.
+TEST_F(AssetsTest, PicturesLetGoWhileDecodingGoOnceDecoded) {
+  Assets assets(LUMIDOR_ASSET_DIR, [&](const std::string& l) { lines.push_back(l); });
+  assets.setBackgroundDecoding(true);
+  ASSERT_GT(assets.prefetch("img/fase11"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the workers are at it
+  assets.sceneEntered();
+  assets.sceneEntered();
+  assets.waitForDecodes();
+  assets.update();
+  EXPECT_EQ(assets.pixelBytes(), 0u);
   EXPECT_TRUE(lines.empty()) << lines.front();
 }
 

@@ -108,7 +108,16 @@ void Assets::work() {
 }
 
 const Picture* Assets::picture(const std::string& file) {
-  if (auto it = pictures_.find(file); it != pictures_.end()) return it->second.get();
+  if (auto it = pictures_.find(file); it != pictures_.end()) {
+    Picture* p = it->second.get();
+    if (p) {
+      // Asked for: no longer only ahead. Let go unused, it is decoded again aside.
+      ahead_.erase(p);
+      std::erase(dropLater_, p);
+      if (std::erase(dropped_, p) > 0 && background_) queue(*p);
+    }
+    return p;
+  }
   std::unique_ptr<Picture> pic;
   std::error_code ec;
   std::string refused;
@@ -121,11 +130,7 @@ const Picture* Assets::picture(const std::string& file) {
     pic = std::make_unique<Picture>();
     pic->file = file;
     if (background_) {
-      {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(pic.get());
-      }
-      wake_.notify_one();
+      queue(*pic);
     } else {
       decode(*pic);
       update();
@@ -150,21 +155,66 @@ int Assets::prefetch(const std::string& folder) {
   for (const std::string& file : files) {
     auto it = pictures_.find(file);
     if (it == pictures_.end()) {
-      queued += picture(file) != nullptr ? 1 : 0;
+      if (const Picture* made = picture(file)) {
+        ahead_[find(*made)] = scenesEntered_;
+        ++queued;
+      }
       continue;
     }
     Picture* p = it->second.get();
-    // Let go after its texture was made (and that texture may be gone): decoded again aside.
-    if (!p || p->failed || !p->ready.load(std::memory_order_acquire) || p->surface) continue;
-    p->ready.store(false, std::memory_order_release);
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(p);
+    if (!p) continue;
+    if (auto a = ahead_.find(p); a != ahead_.end()) {
+      a->second = scenesEntered_;  // asked ahead again: kept for the next scene too
+      std::erase(dropLater_, p);
+      continue;
     }
-    wake_.notify_one();
+    // Let go after its texture was made (and that texture may be gone), or let go unused:
+    // decoded again aside.
+    if (!p->ready.load(std::memory_order_acquire) || p->failed || p->surface) continue;
+    std::erase(dropped_, p);
+    queue(*p);
+    ahead_[p] = scenesEntered_;
     ++queued;
   }
   return queued;
+}
+
+void Assets::queue(Picture& picture) {
+  picture.ready.store(false, std::memory_order_release);
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(&picture);
+  }
+  wake_.notify_one();
+}
+
+bool Assets::letGo(Picture& picture) {
+  if (!picture.ready.load(std::memory_order_acquire)) {
+    std::lock_guard lock(mutex_);
+    const auto it = std::find(queue_.begin(), queue_.end(), &picture);
+    if (it == queue_.end()) return false;  // a worker has it
+    queue_.erase(it);
+  } else if (picture.failed) {
+    return true;  // holds nothing, and is not worth a second try
+  }
+  if (picture.surface) SDL_FreeSurface(picture.surface);
+  picture.surface = nullptr;
+  picture.ready.store(true, std::memory_order_release);  // known: nothing to wait for
+  dropped_.push_back(&picture);
+  return true;
+}
+
+void Assets::sceneEntered() {
+  for (auto it = ahead_.begin(); it != ahead_.end();) {
+    if (it->second == scenesEntered_) {
+      ++it;
+      continue;
+    }
+    Picture* p = it->first;
+    if (!letGo(*p)) dropLater_.push_back(p);
+    it = ahead_.erase(it);
+  }
+  ++scenesEntered_;
 }
 
 Picture* Assets::find(const Picture& picture) {
@@ -197,6 +247,10 @@ void Assets::waitForDecodes() {
 }
 
 void Assets::update() {
+  // Let go while a worker was decoding it: its pixels go as soon as they are there.
+  std::erase_if(dropLater_, [this](Picture* p) {
+    return p->ready.load(std::memory_order_acquire) && letGo(*p);
+  });
   std::vector<std::string> lines;
   {
     std::lock_guard lock(mutex_);
@@ -207,9 +261,13 @@ void Assets::update() {
   }
 }
 
-std::size_t Assets::pixelBytes() const {
+std::size_t Assets::pixelBytes(std::string_view folder) const {
   std::size_t bytes = 0;
   for (const auto& [file, p] : pictures_) {
+    if (!folder.empty() &&
+        (file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0 ||
+         file[folder.size()] != '/'))
+      continue;
     if (p && p->ready.load(std::memory_order_acquire) && p->surface) {
       bytes +=
           static_cast<std::size_t>(p->surface->pitch) * static_cast<std::size_t>(p->surface->h);

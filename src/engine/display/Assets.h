@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -61,8 +62,15 @@ class Assets {
   /// Decodes every PNG of `folder` ("img/fase11") on the workers, ahead of the scene that
   /// shows them, so entering it finds their pixels ready; pictures let go since are decoded
   /// again. Does nothing without background decoding (headless runs decode on the spot).
-  /// Returns the pictures queued.
+  /// Returns the pictures queued. What the next scene entered does not ask for is let go
+  /// (see sceneEntered).
   int prefetch(const std::string& folder);
+  /// The engine's call once a scene has been built: pictures decoded ahead that neither this
+  /// scene nor its prefetch asked for are let go (or no longer decoded), as the scene they
+  /// were meant for was not the one entered. Asking for one later decodes it again, aside.
+  void sceneEntered();
+  /// Pictures decoded (or decoding) ahead that no scene has asked for yet.
+  std::size_t picturesAhead() const { return ahead_.size(); }
   /// The picture's pixels, decoded again if they were let go; waits for a background decode.
   /// Null when the file does not decode. Main thread.
   SDL_Surface* pixels(const Picture& picture);
@@ -72,13 +80,18 @@ class Assets {
   void waitForDecodes();
   /// Main thread, once a frame: says what the workers found (an unreadable file).
   void update();
-  /// Bytes of decoded pixels held now.
-  std::size_t pixelBytes() const;
+  /// Bytes of decoded pixels held now, of every picture or of those under `folder`
+  /// ("img/fase11").
+  std::size_t pixelBytes(std::string_view folder = {}) const;
 
  private:
   void decode(Picture& picture);
   void work();
   Picture* find(const Picture& picture);
+  void queue(Picture& picture);
+  /// Frees what a picture decoded ahead holds, or takes it off the queue; false while a
+  /// worker is decoding it.
+  bool letGo(Picture& picture);
 
   std::filesystem::path root_;
   LogFn log_;
@@ -93,6 +106,13 @@ class Assets {
   std::vector<std::string> lines_;  // log lines from the workers
   int busy_ = 0;
   bool quit_ = false;
+
+  // Decoded ahead (main thread): each picture with the number of the scene change its
+  // prefetch was last asked at; pictures let go that way, decoded again when asked for; and
+  // those a worker was still decoding when they were let go.
+  std::map<Picture*, std::uint64_t> ahead_;
+  std::vector<Picture*> dropped_, dropLater_;
+  std::uint64_t scenesEntered_ = 0;
 };
 
 /// The system font, found through fontconfig, opened per pixel size and weight on demand.
