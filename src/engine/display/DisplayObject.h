@@ -98,6 +98,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Bounds parentBounds() const;
   /// True when the content point lies inside the object's drawn shape (its local box).
   virtual bool hitTest(float contentX, float contentY) const;
+  /// This object as a group, or null: a walk of the whole tree (every touch) asks it of every
+  /// object, where a dynamic_cast costs several times more.
+  virtual Group* asGroup() { return nullptr; }
 
   /// An empty listener removes it. May be called from the object's own listener.
   void setTouchListener(TouchListener listener);

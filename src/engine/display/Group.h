@@ -13,6 +13,7 @@ class Group : public DisplayObject {
  public:
   Group() : DisplayObject(0, 0) {}
   ~Group() override;
+  Group* asGroup() override { return this; }
 
   /// Constructs a child in place at the top (or at `index`, 0 = bottom) and returns it.
   template <class T, class... Args>

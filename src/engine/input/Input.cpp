@@ -207,7 +207,7 @@ int Input::nextSyntheticId() {
 
 bool Input::offer(DisplayObject& layer, const TouchEvent& e, bool sceneLayer) {
   hits_.clear();
-  if (auto* group = dynamic_cast<Group*>(&layer)) {
+  if (Group* group = layer.asGroup()) {
     Stage::hitTestAll(*group, e.x, e.y, hits_);
   } else if (layer.isVisible() && layer.hasTouchListener() && layer.hitTest(e.x, e.y)) {
     hits_.push_back(&layer);
@@ -343,7 +343,7 @@ void Input::deliverControl(const std::string& name, bool press) {
 void Input::collectFocusable(DisplayObject& obj, std::vector<DisplayObject*>& out) const {
   if (!obj.isVisible() || obj.isRemoved()) return;
   if (obj.hasTouchListener() && obj.focusable) out.push_back(&obj);
-  if (auto* group = dynamic_cast<Group*>(&obj)) {
+  if (Group* group = obj.asGroup()) {
     for (const auto& child : group->children()) collectFocusable(*child, out);
   }
 }

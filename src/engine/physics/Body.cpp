@@ -46,7 +46,8 @@ Body::Body(PhysicsWorld& world, DisplayObject& owner, const BodyDef& def)
       owner_(owner),
       ownerRef_(owner.weak_from_this()),
       type_(def.type),
-      sensor_(def.isSensor) {
+      sensor_(def.isSensor),
+      round_(def.radius.has_value()) {
   b2BodyDef bd;
   bd.type = toBox2d(def.type);
   if (finite(owner.x(), owner.y())) bd.position.Set(toMetres(owner.x()), toMetres(owner.y()));
@@ -154,15 +155,9 @@ void Body::moveToOwner() {
 }
 
 bool Body::turnsUnseen() const {
-  // A circle on the body's centre looks the same at every angle, unless a joint holds it off
-  // centre. Static: nothing reads its angle back.
-  if (body_->GetJointList()) return false;
-  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
-    if (f->GetType() != b2Shape::e_circle) return false;
-    const b2Vec2 centre = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
-    if (centre.x != 0 || centre.y != 0) return false;
-  }
-  return true;
+  // A circle on the body's centre looks the same at every angle, unless a joint holds the body
+  // off that centre.
+  return round_ && !body_->GetJointList();
 }
 
 }  // namespace eng

@@ -93,6 +93,7 @@ class Body {
   b2Body* body_ = nullptr;
   BodyType type_;
   bool sensor_;
+  bool round_;  // its one fixture is a circle on the body's centre
 };
 
 enum class ContactPhase { Began, Ended };

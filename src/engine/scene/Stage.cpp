@@ -18,7 +18,7 @@ bool walk(DisplayObject& obj, HitWalk& w, bool heard) {
   const bool listens = obj.hasTouchListener();
   heard = heard || listens;
   bool hit = false;
-  if (auto* group = dynamic_cast<Group*>(&obj)) {
+  if (Group* group = obj.asGroup()) {
     const auto& kids = group->children();
     for (std::size_t i = kids.size(); i-- > 0;) {
       if (walk(*kids[i], w, heard)) hit = true;
