@@ -174,11 +174,12 @@ void reloadScene::showResult(eng::Group& group) {
 void reloadScene::addReplayBadge(eng::Group& group) {
   eng::Display& display = game_.engine.display;
   const std::string text = watched_->stale ? "replay - stale run" : "replay";
-  const float w = watched_->stale ? 72 : 34;
-  eng::RoundedRect& back = display.newRoundedRect(group, game_._W / 2 - w, 4, 2 * w, 18, 5);
+  // In the top-left corner, clear of the face that fills the top of the middle.
+  eng::Text& label = display.newText(group, text, kBadgeLeft + kBadgePad, 5, 13, true);
+  const float w = label.contentBounds().xMax - kBadgeLeft + kBadgePad;
+  eng::RoundedRect& back = display.newRoundedRect(group, kBadgeLeft, 4, w, 18, 5);
   back.paint.fill = eng::Color{200, 30, 60, 230};
-  eng::Text& label = display.newText(group, text, 0, 5, 13, true);
-  label.setX(game_._W / 2);
+  group.insert(back, group.indexOf(label));
   replayBadge = label;
 }
 

@@ -26,6 +26,7 @@ class reloadScene : public eng::Scene {
   static constexpr float kButtonGap = 70;
   static constexpr float kButtonScale = 0.7f;
   static constexpr float kScoreTop = 236;
+  static constexpr float kBadgeLeft = 4, kBadgePad = 6;  ///< the "replay" badge after a watch
   static constexpr int kCountUpRuns = 10;
   static constexpr double kHandOverMs = 200;
 

@@ -40,6 +40,15 @@ LevelSkeleton* level(TestGame& t) {
   return dynamic_cast<LevelSkeleton*>(t.engine().scenes.current());
 }
 
+/// The badge and its backing lie clear of the result screen's face.
+void expectBadgeClearOfFace(const reloadScene& r) {
+  ASSERT_TRUE(r.replayBadge.get() && r.face.get());
+  const eng::Bounds b = r.replayBadge->contentBounds();
+  const eng::Bounds f = r.face->contentBounds();
+  EXPECT_LT(b.xMax + reloadScene::kBadgePad, f.xMin) << r.replayBadge->text();
+  EXPECT_GE(b.xMin - reloadScene::kBadgePad, 0) << r.replayBadge->text();
+}
+
 /// Taps the watch icon of level 1 on the map.
 void watchFromMap(TestGame& t) {
   eng::DisplayObject* icon = named(t, "watch.mundo01.fase1");
@@ -95,6 +104,7 @@ TEST_F(Watching, PlaysTheRunFrameForFrameAndChangesNoSavedTable) {
   EXPECT_TRUE(result(*t)->watched()->won);
   EXPECT_FALSE(result(*t)->watched()->stale);
   EXPECT_EQ(result(*t)->replayBadge->text(), "replay");
+  expectBadgeClearOfFace(*result(*t));
   EXPECT_EQ(t->engine().input.focused(), result(*t)->watchButton.get());
   // No table, score, leaderboard or kept run changed.
   EXPECT_TRUE(t->trace("save").empty());
@@ -220,6 +230,7 @@ TEST_F(Watching, ARunThatNoLongerReachesItsEndIsMarkedStaleOnceAndNeverHangs) {
   EXPECT_FALSE(result(*t)->watched()->won);
   EXPECT_TRUE(result(*t)->watched()->stale);
   EXPECT_EQ(result(*t)->replayBadge->text(), "replay - stale run");
+  expectBadgeClearOfFace(*result(*t));
   EXPECT_EQ(result(*t)->face->file(), "img/angry.png");
   t->frames(60);
   EXPECT_EQ(t->trace("scene").back()["name"], "reloadScene");  // left once, and stays
