@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,36 @@ TEST_F(InputTest, UnhandledTouchGoesBelowThenToTheGlobalListeners) {
   stage.sceneGroup().child(1).setTouchListener({});  // middle no longer listens
   touch(TouchPhase::Ended, 10, 10);
   EXPECT_EQ(take(), (Log{"top:ended", "bottom:ended", "global:ended"}));
+}
+
+// A touch skips the parts of the tree where no one listens, so every group keeps count of the
+// listeners below it through every way a listener comes, moves and goes.
+TEST_F(InputTest, AListenerIsFoundWhereverItGoes) {
+  Group& scene = stage.sceneGroup();
+  auto built = std::make_shared<Group>();  // made apart, put in later
+  Rect& b = button(*built, "b", 0, 0, 100, 100);
+  EXPECT_EQ(scene.listeners(), 0);
+  scene.insert(built);
+  EXPECT_EQ(scene.listeners(), 1);
+  tap(10, 10);
+  EXPECT_EQ(take(), (Log{"b:began", "b:ended"}));
+
+  Group& other = scene.add<Group>().add<Group>();
+  other.insert(b);  // moved from one group to another
+  EXPECT_EQ(built->listeners(), 0);
+  EXPECT_EQ(other.parent()->listeners(), 1);
+  EXPECT_EQ(scene.listeners(), 1);
+  tap(10, 10);
+  EXPECT_EQ(take(), (Log{"b:began", "b:ended"}));
+
+  button(other, "c", 0, 0, 100, 100);
+  EXPECT_EQ(scene.listeners(), 2);
+  b.setTouchListener({});
+  EXPECT_EQ(scene.listeners(), 1);
+  other.removeAll();
+  EXPECT_EQ(scene.listeners(), 0);
+  tap(10, 10);
+  EXPECT_EQ(take(), (Log{"global:began", "global:ended"}));
 }
 
 TEST_F(InputTest, LayersAreTriedFromTheTop) {

@@ -167,7 +167,13 @@ bool DisplayObject::hitTest(float contentX, float contentY) const {
 }
 
 void DisplayObject::setTouchListener(TouchListener listener) {
+  const bool had = touchListener_ != nullptr;
   touchListener_ = listener ? std::make_shared<const TouchListener>(std::move(listener)) : nullptr;
+  if (had != (touchListener_ != nullptr)) countListeners(had ? -1 : 1);
+}
+
+void DisplayObject::countListeners(int n) {
+  for (DisplayObject* p = this; p; p = p->parent_) p->listeners_ += n;
 }
 
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {

@@ -105,6 +105,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   /// An empty listener removes it. May be called from the object's own listener.
   void setTouchListener(TouchListener listener);
   bool hasTouchListener() const { return touchListener_ != nullptr; }
+  /// How many objects of this subtree (this one included) have a touch listener: a touch's
+  /// walk of the tree skips the parts where no one listens.
+  int listeners() const { return listeners_; }
   /// Calls the listener with `target` set to this object, inside a CallbackScope (so the
   /// listener may remove the object). False when there is no listener or it did not handle it.
   bool dispatchTouch(const TouchEvent& e);
@@ -136,6 +139,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual void markRemoved();
   /// Removal as it happens when no callback defers it.
   void removeNowFromParent();
+  /// Adds n to the listener count of this object and every group above it.
+  void countListeners(int n);
   float width_ = 0, height_ = 0;
 
  private:
@@ -145,6 +150,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool visible_ = true;
   bool removed_ = false;
   Group* parent_ = nullptr;
+  int listeners_ = 0;
   // Shared so a dispatch keeps the running listener alive without copying the function (and
   // its captures) on every touch: a finger held on a button is a touch every frame.
   std::shared_ptr<const TouchListener> touchListener_;

@@ -18,6 +18,7 @@ std::shared_ptr<DisplayObject> Group::take(DisplayObject& child) {
   std::shared_ptr<DisplayObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  if (owned->listeners_ != 0) countListeners(-owned->listeners_);
   return owned;
 }
 
@@ -31,6 +32,7 @@ void Group::insert(std::shared_ptr<DisplayObject> child, int index) {
   const int count = numChildren();
   const auto at = (index < 0 || index > count) ? count : index;
   child->parent_ = this;
+  if (child->listeners_ != 0) countListeners(child->listeners_);
   children_.insert(children_.begin() + at, std::move(child));
 }
 
@@ -69,7 +71,12 @@ void Group::removeAll() {
   for (auto& c : children_) c->markRemoved();
   std::vector<std::shared_ptr<DisplayObject>> gone;
   gone.swap(children_);
-  for (auto& c : gone) c->parent_ = nullptr;
+  int listening = 0;
+  for (auto& c : gone) {
+    c->parent_ = nullptr;
+    listening += c->listeners_;
+  }
+  if (listening != 0) countListeners(-listening);
   gone.clear();
 }
 

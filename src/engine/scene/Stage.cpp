@@ -15,6 +15,7 @@ struct HitWalk {
 // tested at all: a touch need not transform every picture of the level.
 bool walk(DisplayObject& obj, HitWalk& w, bool heard) {
   if (!obj.isVisible() || obj.isRemoved()) return false;
+  if (!heard && obj.listeners() == 0) return false;  // nothing below listens
   const bool listens = obj.hasTouchListener();
   heard = heard || listens;
   bool hit = false;
