@@ -15,7 +15,10 @@
 
 #include "assetSearch.h"
 #include "engine/App.h"
+#include "engine/display/Assets.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/system/SafeFile.h"
+#include "engine/system/Trace.h"
 #include "game/Game.h"
 #include "game/classes/Score2.h"
 #include "game/config.h"

@@ -17,7 +17,14 @@
 
 #include "alloc_counter.h"
 #include "engine/App.h"
+#include "engine/display/Display.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/input/Events.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
+#include "engine/time/Timers.h"
+#include "engine/time/Tweens.h"
 
 namespace {
 

@@ -40,6 +40,8 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/mundo01/levelSkeleton.h"

@@ -11,6 +11,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/EngineServices.h"
 #include "engine/input/Replay.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
@@ -53,16 +54,26 @@ struct Engine::Impl {
 
 Engine::Engine(EngineOptions opts)
     : options(std::move(opts)),
-      assets(options.assetDir, [this](const std::string& s) { log(s); }),
-      fonts([this](const std::string& s) { log(s); }, options.headless),
-      scenes(stage, events, input, trace, [this](const std::string& s) { log(s); }),
-      platform(options.dataDir.empty() ? Platform::defaultDocumentsDir(options.appName)
-                                       : options.dataDir,
-               trace, options.headless, [this](const std::string& s) { log(s); }),
-      random(options.seed),
-      alert(display, stage, trace),
-      banner(display, stage.system(), platform, trace),
-      leaderboard(display, stage, platform, trace, [this](const std::string& s) { log(s); }),
+      services_(std::make_unique<Services>(options)),
+      trace(services_->trace),
+      clock(services_->clock),
+      timers(services_->timers),
+      tweens(services_->tweens),
+      events(services_->events),
+      physics(services_->physics),
+      assets(services_->assets),
+      fonts(services_->fonts),
+      display(services_->display),
+      stage(services_->stage),
+      input(services_->input),
+      scenes(services_->scenes),
+      platform(services_->platform),
+      random(services_->random),
+      audio(services_->audio),
+      alert(services_->alert),
+      banner(services_->banner),
+      leaderboard(services_->leaderboard),
+      recorder(services_->recorder),
       impl_(std::make_unique<Impl>()) {
   impl_->debugBodies = options.debugBodies;
   banner.setTitle(options.bannerTitle);
@@ -96,10 +107,9 @@ Engine::Engine(EngineOptions opts)
 
 Engine::~Engine() = default;
 
-void Engine::log(const std::string& text) {
-  std::cout << text << std::endl;
-  trace.event("log", {{"text", text}});
-}
+void Engine::log(const std::string& text) { services_->log(text); }
+
+std::uint64_t Engine::frame() const { return trace.frame(); }
 
 const std::string& Engine::replayError() const { return impl_->replayError; }
 

@@ -9,25 +9,34 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/Audio.h"
-#include "engine/display/Display.h"
-#include "engine/input/Events.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputRecorder.h"
-#include "engine/input/Replay.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WindowMode.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Stage.h"
-#include "engine/system/Platform.h"
-#include "engine/system/Trace.h"
-#include "engine/time/Clock.h"
-#include "engine/time/Timers.h"
-#include "engine/time/Tweens.h"
 
 namespace eng {
 
+// The services are only named here: a file includes the headers of those it uses.
+class Assets;
+class Audio;
+class Banner;
+class Clock;
+class Display;
+class Events;
+class Fonts;
+class Input;
+class InputRecorder;
+class Leaderboard;
+class NativeAlert;
+class PhysicsWorld;
+class Platform;
+class Random;
 class Renderer;
+class SceneManager;
+class Stage;
+class Timers;
+class Trace;
+class Tweens;
+struct ReplayStep;
+enum class KeyPhase;
+enum class TouchPhase;
 
 struct Screenshot {
   std::uint64_t frame;
@@ -64,7 +73,8 @@ struct EngineOptions {
   std::optional<std::pair<int, int>> windowSize;
 };
 
-/// Everything the platform offers, owned in one place. A test builds one with headless
+/// Everything the platform offers, owned in one place (built once at start-up, see
+/// EngineServices.h) and reached through the references below. A test builds one with headless
 /// options and a temp data folder; nothing is global. The game (and its scenes) must be
 /// destroyed before the Engine.
 class Engine {
@@ -75,28 +85,35 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   EngineOptions options;
-  Trace trace;
-  Clock clock;
-  Timers timers{clock};
-  Tweens tweens{clock};
-  Events events;
-  PhysicsWorld physics;
-  Assets assets;
-  Fonts fonts;
-  Display display{assets, fonts};
-  Stage stage;
-  Input input{stage, events};
-  SceneManager scenes;
-  Platform platform;
-  Random random;
+
+ private:
+  struct Services;
+  // Built first: the references below are bound to its members.
+  std::unique_ptr<Services> services_;
+
+ public:
+  Trace& trace;
+  Clock& clock;
+  Timers& timers;
+  Tweens& tweens;
+  Events& events;
+  PhysicsWorld& physics;
+  Assets& assets;
+  Fonts& fonts;
+  Display& display;
+  Stage& stage;
+  Input& input;
+  SceneManager& scenes;
+  Platform& platform;
+  Random& random;
   /// Silent when options.silentAudio or when no device opens ("audio: no device, playing
   /// silently" is logged once).
-  std::unique_ptr<Audio> audio;
-  NativeAlert alert;
-  Banner banner;
-  Leaderboard leaderboard;
+  std::unique_ptr<Audio>& audio;
+  NativeAlert& alert;
+  Banner& banner;
+  Leaderboard& leaderboard;
   /// Every input the game receives, by any device or a replay, with its frame.
-  InputRecorder recorder;
+  InputRecorder& recorder;
 
   /// A console line: stdout and a "log" trace event {"text":...}.
   void log(const std::string& text);
@@ -112,7 +129,7 @@ class Engine {
   }
   /// The number of the frame being run (from its input step on), or of the last one run; 0
   /// before the first frame.
-  std::uint64_t frame() const { return trace.frame(); }
+  std::uint64_t frame() const;
 
   /// Loads a replay file (replacing any loaded before). A malformed line gives
   /// "replay:LINE: why" in `error` and returns false; nothing of the file is kept then.

@@ -5,6 +5,7 @@
 
 #include "engine/App.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/Trace.h"
 
 namespace eng {
 

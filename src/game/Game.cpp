@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/SceneManager.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Collision.h"
 #include "game/classes/Controle.h"

@@ -6,8 +6,13 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/scene/SceneEffect.h"
 #include "game/SceneRecord.h"
 #include "game/config.h"
+
+namespace eng {
+class Scene;
+}  // namespace eng
 
 namespace lumidor {
 

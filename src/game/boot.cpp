@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Collision.h"

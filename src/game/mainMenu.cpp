@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Controle.h"

@@ -5,6 +5,13 @@
 #include <memory>
 
 #include "engine/App.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/input/Events.h"
+#include "engine/scene/Scene.h"
 
 namespace lumidor {
 

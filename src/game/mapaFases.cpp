@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Runs.h"

@@ -6,6 +6,11 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Geometry.h"
+#include "engine/display/Group.h"
+#include "engine/input/Events.h"
+#include "engine/scene/Scene.h"
 
 namespace lumidor {
 

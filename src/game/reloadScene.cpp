@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/DisplayInfo.h"

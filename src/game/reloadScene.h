@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "engine/App.h"
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "engine/scene/Scene.h"
 #include "game/classes/Runs.h"
 
 namespace lumidor {

@@ -1,5 +1,6 @@
 #include "game/sceneryPrefetch.h"
 
+#include "engine/display/Assets.h"
 #include "game/Game.h"
 
 namespace lumidor {

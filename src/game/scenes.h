@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/Scene.h"
 
 namespace lumidor {
 

@@ -1,5 +1,7 @@
 #include "game/settingsApply.h"
 
+#include "engine/input/Input.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/classes/Settings.h"
 #include "game/classes/Sound.h"

@@ -1,5 +1,7 @@
 #include "game/splash.h"
 
+#include "engine/display/Display.h"
+#include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Sound.h"

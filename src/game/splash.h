@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/App.h"
+#include "engine/display/Group.h"
+#include "engine/scene/Scene.h"
 
 namespace lumidor {
 

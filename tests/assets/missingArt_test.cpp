@@ -13,6 +13,8 @@
 
 #include "../support/TestGame.h"
 #include "AssetNames.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
 #include "game/reloadScene.h"
 
 namespace lumidor::test {

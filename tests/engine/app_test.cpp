@@ -15,6 +15,19 @@
 #include <vector>
 
 #include "../support/Headless.h"
+#include "engine/display/Display.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
+#include "engine/input/Events.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
+#include "engine/system/Trace.h"
+#include "engine/time/Timers.h"
+#include "engine/time/Tweens.h"
 #include "lumidor/version.h"
 
 namespace eng {

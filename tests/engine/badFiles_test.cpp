@@ -12,7 +12,9 @@
 #include "../support/Headless.h"
 #include "../support/RefusedWrites.h"
 #include "engine/display/Image.h"
+#include "engine/system/Platform.h"
 #include "engine/system/SafeFile.h"
+#include "engine/system/Trace.h"
 
 namespace eng {
 namespace {

@@ -11,6 +11,17 @@
 
 #include "../support/Headless.h"
 #include "../support/RefusedWrites.h"
+#include "engine/display/Display.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Geometry.h"
+#include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/input/Events.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
+#include "engine/system/Trace.h"
 
 namespace eng {
 namespace {

@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Platform.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/config.h"

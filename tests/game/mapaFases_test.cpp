@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"

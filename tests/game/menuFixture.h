@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/TestGame.h"
+#include "engine/scene/Stage.h"
 #include "game/SceneRecord.h"
 
 namespace lumidor::test {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Platform.h"
 #include "game/classes/Sound.h"
 #include "game/mainMenu.h"
 #include "game/mapaFases.h"

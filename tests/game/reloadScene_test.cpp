@@ -6,6 +6,10 @@
 #include <ostream>
 
 #include "../support/TestGame.h"
+#include "engine/display/Display.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/SceneRecord.h"
 #include "game/classes/transitionManager.h"
 #include "support/ParamName.h"

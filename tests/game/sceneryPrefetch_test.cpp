@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Assets.h"
 #include "support/TestGame.h"
 
 namespace lumidor::test {

@@ -10,6 +10,8 @@
 #include "TempDir.h"
 #include "TestBindings.h"
 #include "engine/App.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 
 namespace eng {
 

@@ -19,6 +19,8 @@
 #include "Headless.h"
 #include "TempDir.h"
 #include "engine/App.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "game/Game.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Collision.h"

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/input/Events.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/Platform.h"
 
 namespace eng {
 

@@ -10,6 +10,8 @@
 
 #include "engine/display/Group.h"
 #include "engine/input/Events.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneEffect.h"
 #include "engine/scene/Stage.h"
 
 namespace eng {
@@ -18,20 +20,7 @@ class Trace;
 class Input;
 using LogFn = std::function<void(const std::string&)>;
 
-/// What a scene module offers the scene manager.
-class Scene {
- public:
-  virtual ~Scene() = default;
-  /// Builds the scene into `group`; `overlay` is its HUD layer above it. Both are removed,
-  /// with every body in them, when the scene is left.
-  virtual void create(Group& group, Group& overlay) = 0;
-  /// Runs when the scene is left, before its groups go (and before the incoming create).
-  virtual void clean() = 0;
-};
-
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
-
-enum class SceneEffect { None, Fade };
 
 /// Scenes by name ("mundo01.fase1"). A change is only stored when asked for and happens at
 /// frame step 5, in this order: the outgoing scene's clean; removal of its group and overlay

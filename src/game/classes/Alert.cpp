@@ -1,5 +1,10 @@
 #include "game/classes/Alert.h"
 
+#include "engine/display/Display.h"
+#include "engine/display/Shapes.h"
+#include "engine/input/Events.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"

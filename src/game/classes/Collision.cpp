@@ -1,5 +1,6 @@
 #include "game/classes/Collision.h"
 
+#include "engine/input/Events.h"
 #include "game/Game.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Sound.h"

@@ -1,5 +1,9 @@
 #include "game/classes/Controle.h"
 
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/keyBindings.h"

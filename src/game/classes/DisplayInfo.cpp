@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "engine/display/Display.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"

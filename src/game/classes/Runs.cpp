@@ -6,7 +6,18 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/display/Display.h"
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/DocumentsFolder.h"
+#include "engine/system/Platform.h"
 #include "engine/system/SafeFile.h"
+#include "engine/system/Trace.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Settings.h"

@@ -4,6 +4,9 @@
 #include <array>
 #include <cctype>
 
+#include "engine/display/Display.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/settingsApply.h"

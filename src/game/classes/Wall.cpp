@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Display.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Stage.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Alert.h"

@@ -1,6 +1,7 @@
 // Level 1: drop onto the start block, climb and descend the rocks, take the key on the lowest
 // rock, which lifts the gate over the goal, and walk into the goal on the right.
 
+#include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"

@@ -2,6 +2,7 @@
 // seven of them moving. The key lies inside a ring of two circling wheels; it lifts the thin
 // gate on the tall pillar, and the way goes down the shaft past three wheels to the small flag.
 
+#include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"

@@ -9,6 +9,9 @@
 #include <optional>
 
 #include "engine/camera/LayeredCamera.h"
+#include "engine/display/Display.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/crumblingRocks.h"

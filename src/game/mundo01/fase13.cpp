@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+#include "engine/display/Display.h"
+#include "engine/time/Tweens.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/DisplayInfo.h"

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "engine/display/Shapes.h"
 #include "game/Game.h"
 #include "game/classes/checkpoint.h"
 #include "game/mundo01/levelSkeleton.h"

@@ -1,5 +1,9 @@
 #include "game/mundo01/fase14.h"
 
+#include "engine/display/Display.h"
+#include "engine/display/Image.h"
+#include "engine/input/Input.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Sound.h"

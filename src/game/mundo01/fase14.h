@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "engine/App.h"
+#include "engine/display/Group.h"
+#include "engine/input/Events.h"
+#include "engine/scene/Scene.h"
 
 namespace lumidor {
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Collision.h"

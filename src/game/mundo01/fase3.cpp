@@ -1,6 +1,7 @@
 // Level 3: a saw sweeps the floor the hero lands on; past it, the key on the lowest rock
 // removes the bars of the cage round the goal while the gate image rises.
 
+#include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"

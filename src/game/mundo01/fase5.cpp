@@ -2,6 +2,9 @@
 // it. A gear rides its rail down the drop from the start ledge, three wheels sway in the shaft
 // the spring throws the hero up, and the key low on the right lowers a bridge to the goal.
 
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/time/Tweens.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"

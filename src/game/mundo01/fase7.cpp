@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"

@@ -4,6 +4,9 @@
 
 #include <numbers>
 
+#include "engine/display/Display.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"

@@ -4,6 +4,10 @@
 
 #include <numbers>
 
+#include "engine/display/Display.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/time/Tweens.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"

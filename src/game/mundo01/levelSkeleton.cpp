@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/input/Input.h"
+#include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Alert.h"

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Tweens.h"
 #include "game/mundo01/levelPieces.h"
 #include "game/mundo01/tags.h"
 

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ServiceTest.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 
 namespace lumidor {
 namespace {

@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "ServiceTest.h"
+#include "engine/display/Display.h"
+#include "engine/scene/Stage.h"
 #include "support/ParamName.h"
 
 namespace lumidor {

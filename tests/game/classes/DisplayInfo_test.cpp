@@ -6,6 +6,9 @@
 #include <ostream>
 
 #include "ServiceTest.h"
+#include "engine/display/Display.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "support/ParamName.h"
 
 namespace lumidor {

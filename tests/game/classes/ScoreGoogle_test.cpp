@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "ServiceTest.h"
+#include "engine/system/Platform.h"
 #include "support/ParamName.h"
 
 namespace lumidor {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../../support/TestGame.h"
+#include "engine/display/Display.h"
+#include "engine/scene/Stage.h"
 #include "support/ParamName.h"
 
 namespace lumidor {

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../mundo01/levelFixture.h"
+#include "engine/input/Input.h"
+#include "engine/system/Platform.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/config.h"

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "../menuFixture.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/SettingsMenu.h"
 #include "game/mainMenu.h"

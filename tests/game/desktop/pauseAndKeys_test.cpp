@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "../mundo01/levelFixture.h"
+#include "engine/input/Input.h"
+#include "engine/system/Platform.h"
 #include "game/classes/DisplayInfo.h"
 
 namespace lumidor::test {

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "../menuFixture.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/mainMenu.h"
 

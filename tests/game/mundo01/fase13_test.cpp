@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/scene/Stage.h"
 #include "game/classes/Sound.h"
 #include "levelFixture.h"
 #include "support/ParamName.h"

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "../menuFixture.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 

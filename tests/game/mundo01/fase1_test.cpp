@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/system/Platform.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"

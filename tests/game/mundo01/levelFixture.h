@@ -17,6 +17,10 @@
 #include <vector>
 
 #include "../../support/TestGame.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Trace.h"
 #include "game/SceneRecord.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/reloadScene.h"

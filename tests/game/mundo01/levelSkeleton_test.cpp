@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"

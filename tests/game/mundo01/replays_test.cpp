@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/SceneManager.h"
 #include "game/scenes.h"
 #include "levelFixture.h"
 #include "support/ParamName.h"

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
 #include "game/Game.h"
 #include "game/classes/Controle.h"
 #include "game/classes/timerManager.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/scene/SceneManager.h"
 #include "runsFixture.h"
 #include "support/ParamName.h"
 

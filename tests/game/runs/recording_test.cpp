@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../mundo01/levelFixture.h"
+#include "engine/system/Trace.h"
 #include "game/runFile.h"
 
 namespace lumidor::test {

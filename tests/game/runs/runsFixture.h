@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../mundo01/levelFixture.h"
+#include "engine/scene/Stage.h"
 #include "game/classes/Runs.h"
 #include "game/runFile.h"
 

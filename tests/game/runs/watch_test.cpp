@@ -12,6 +12,9 @@
 #include <string>
 
 #include "engine/display/Text.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Settings.h"
 #include "game/settingsApply.h"

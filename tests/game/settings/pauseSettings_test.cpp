@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "../mundo01/levelFixture.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Settings.h"
 #include "game/classes/SettingsMenu.h"

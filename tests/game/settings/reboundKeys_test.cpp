@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../mundo01/levelFixture.h"
+#include "engine/scene/SceneManager.h"
 
 namespace lumidor::test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "../menuFixture.h"
 #include "../mundo01/levelFixture.h"
+#include "engine/system/Platform.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Score2.h"
 #include "game/classes/SettingsMenu.h"

@@ -11,6 +11,10 @@
 #include "../menuFixture.h"
 #include "engine/display/Group.h"
 #include "engine/display/Text.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/classes/Settings.h"
 #include "game/mainMenu.h"
 
