@@ -5,7 +5,9 @@
 namespace eng::widgets {
 
 Rect& dimLayer(Display& display, Group& parent, float alpha, bool swallowTouches) {
-  Rect& dim = display.newRect(parent, 0, 0, kContentW, kContentH);
+  // A content's width and height past every edge: a screen of another shape shows the scene in
+  // its letterbox bars, and they dim with the rest.
+  Rect& dim = display.newRect(parent, -kContentW, -kContentH, 3 * kContentW, 3 * kContentH);
   dim.paint.fill = Color{0, 0, 0, 255};
   dim.setAlpha(alpha);
   if (swallowTouches) dim.setTouchListener([](const TouchEvent&) { return true; });

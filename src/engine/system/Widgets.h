@@ -12,7 +12,8 @@ namespace eng::widgets {
 inline constexpr float kContentW = 480;
 inline constexpr float kContentH = 320;
 
-/// A translucent black layer over the whole content. Under a modal layer (Stage::modal) it needs
+/// A translucent black layer over the whole content and well past it (the letterbox bars of a
+/// screen of another shape show the scene too). Under a modal layer (Stage::modal) it needs
 /// no listener of its own; otherwise `swallowTouches` gives it one that takes every touch (and
 /// makes it focusable, which is why modal dialogs leave it off).
 Rect& dimLayer(Display& display, Group& parent, float alpha, bool swallowTouches);

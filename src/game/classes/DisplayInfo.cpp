@@ -87,7 +87,8 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
   overlay = layer;
 
   // The dim layer and the panel have no touch listener, so touches pass them to the level.
-  eng::Rect& dim = d.newRect(layer, 0, 0, game_._W, game_._H);
+  // Past the content on every side, over what a screen of another shape shows in its bars.
+  eng::Rect& dim = d.newRect(layer, -game_._W, -game_._H, 3 * game_._W, 3 * game_._H);
   dim.paint.fill = {0, 0, 0, 140};
   eng::Rect& panel = d.newRect(layer, 0, 0, kPanelWidth, game_._H);
   panel.paint.fill = {24, 28, 44, 255};

@@ -109,7 +109,8 @@ void SettingsMenu::close() {
 void SettingsMenu::build(eng::Group& panel) {
   eng::Display& d = game_.engine.display;
   // The dim layer takes the touches that miss the board's buttons, so nothing under reacts.
-  eng::Rect& dim = d.newRect(panel, 0, 0, game_._W, game_._H);
+  // Past the content on every side, over what a screen of another shape shows in its bars.
+  eng::Rect& dim = d.newRect(panel, -game_._W, -game_._H, 3 * game_._W, 3 * game_._H);
   dim.paint.fill = kDim;
   // It lies under the whole board: left focusable, it would be "right of" every left-hand button.
   dim.focusable = false;

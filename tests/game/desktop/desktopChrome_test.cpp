@@ -8,6 +8,7 @@
 #include "engine/system/Platform.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
+#include "game/classes/SettingsMenu.h"
 #include "game/config.h"
 
 namespace lumidor::test {
@@ -64,6 +65,38 @@ TEST(DesktopChrome, TheJumpPictureOverLevel13sZoneHidesWithTheArrows) {
           << scene;
     }
   }
+}
+
+// Fullscreen on a screen of another shape shows the scene in the letterbox bars: the pause
+// overlay, the settings and a dialog dim the bars too (any screen from 4:3 to 3:1).
+TEST(DesktopChrome, DimLayersReachIntoTheLetterboxBars) {
+  auto expectCovers = [](const char* name, const eng::DisplayObject& dim) {
+    const eng::Bounds b = dim.contentBounds();
+    EXPECT_LE(b.xMin, -240) << name;
+    EXPECT_GE(b.xMax, 720) << name;
+    EXPECT_LE(b.yMin, -160) << name;
+    EXPECT_GE(b.yMax, 480) << name;
+  };
+  auto modalDim = [](eng::Engine& e) -> const eng::DisplayObject& {
+    return dynamic_cast<eng::Group&>(*e.stage.modal.get()).child(0);
+  };
+  LevelRun run("mundo01.fase1");
+  run.t.frames(2);
+  run.t.pressKey("escape");  // level 1: the pause overlay and the exit question over it
+  eng::Engine& e = run.t.engine();
+  DisplayInfo& info = *run.t.game().displayInfo;
+  ASSERT_TRUE(info.overlayShown());
+  ASSERT_TRUE(e.alert.isShown());
+  expectCovers("pause", info.overlay->child(0));
+  expectCovers("dialog", modalDim(e));
+  e.playerKey("escape", eng::KeyPhase::Down);  // the dialog's No
+  e.playerKey("escape", eng::KeyPhase::Up);
+  run.t.frames(1);
+  ASSERT_FALSE(e.alert.isShown());
+  ASSERT_TRUE(info.settingsIcon.get());
+  run.t.tap(info.settingsIcon->x(), info.settingsIcon->y());
+  ASSERT_TRUE(run.t.game().settingsMenu->isOpen());
+  expectCovers("settings", modalDim(e));
 }
 
 TEST(DesktopChrome, TheClockHasADarkOutlineThatFollowsItsFigures) {
