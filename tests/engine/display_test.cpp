@@ -255,6 +255,16 @@ class AssetsTest : public ::testing::Test {
     fs::create_directories(dir / "img");
     std::ofstream(dir / "img" / "broken.png") << "not a png";
   }
+  /// Two 8 x 4 pictures of our own in img/level, as a level's folder holds them.
+  void levelPictures() {
+    fs::create_directories(dir / "img" / "level");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (const char* name : {"a.png", "b.png"})
+      ASSERT_EQ(IMG_SavePNG(s, (dir / "img" / "level" / name).string().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  static constexpr std::size_t kOne = 8 * 4 * 4;  // bytes of one of them
   // Each test its own folder: ctest runs the tests of this suite side by side.
   eng::test::TempDir temp;
   fs::path dir = temp.path();
@@ -308,13 +318,8 @@ TEST_F(AssetsTest, PrefetchDecodesAFolderAsideOnlyInAWindow) {
 // Decoded ahead for the scene that is likely next: kept while the scene that asked is built,
 // and past the next one only if that one asks for them (itself, or by asking ahead again).
 TEST_F(AssetsTest, PicturesDecodedAheadGoWhenAnotherSceneIsEntered) {
-  fs::create_directories(dir / "img" / "level");
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(s, nullptr);
-  for (const char* name : {"a.png", "b.png"})
-    ASSERT_EQ(IMG_SavePNG(s, (dir / "img" / "level" / name).string().c_str()), 0);
-  SDL_FreeSurface(s);
-  const std::size_t one = 8 * 4 * 4;
+  ASSERT_NO_FATAL_FAILURE(levelPictures());
+  const std::size_t one = kOne;
   Assets assets(dir, [&](const std::string& l) { lines.push_back(l); });
   assets.setBackgroundDecoding(true);
   auto settle = [&] {
@@ -353,6 +358,30 @@ TEST_F(AssetsTest, PicturesDecodedAheadGoWhenAnotherSceneIsEntered) {
   settle();
   EXPECT_TRUE(b->ready.load());
   EXPECT_EQ(assets.pixelBytes(), one);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// What a scene asked for and never drew (a hidden panel's picture) goes once the next scene is
+// built; a drawn one is held by its texture already. Asked for again, it decodes again aside.
+TEST_F(AssetsTest, PixelsAScenesNeverDrewGoWithIt) {
+  ASSERT_NO_FATAL_FAILURE(levelPictures());
+  Assets assets(dir, [&](const std::string& l) { lines.push_back(l); });
+  assets.setBackgroundDecoding(true);
+  const Picture* a = assets.picture("img/level/a.png");
+  const Picture* b = assets.picture("img/level/b.png");
+  ASSERT_TRUE(a && b);
+  assets.sceneEntered();  // the scene that asked
+  assets.waitForDecodes();
+  EXPECT_EQ(assets.pixelBytes(), 2 * kOne);
+  assets.releasePixels(*a);  // drawn: a texture has them
+  assets.sceneEntered();     // the next scene asks for neither
+  assets.waitForDecodes();
+  assets.update();
+  EXPECT_EQ(assets.pixelBytes(), 0u);
+  EXPECT_EQ(assets.picture("img/level/b.png"), b);
+  assets.waitForDecodes();
+  EXPECT_TRUE(b->ready.load());
+  EXPECT_EQ(assets.pixelBytes(), kOne);
   EXPECT_TRUE(lines.empty()) << lines.front();
 }
 

@@ -112,6 +112,7 @@ const Picture* Assets::picture(const std::string& file) {
     Picture* p = it->second.get();
     if (p) {
       // Asked for: no longer only ahead. Let go unused, it is decoded again aside.
+      p->askedAt = scenesEntered_;
       ahead_.erase(p);
       std::erase(dropLater_, p);
       if (std::erase(dropped_, p) > 0 && background_) queue(*p);
@@ -129,6 +130,7 @@ const Picture* Assets::picture(const std::string& file) {
   } else {
     pic = std::make_unique<Picture>();
     pic->file = file;
+    pic->askedAt = scenesEntered_;
     if (background_) {
       queue(*pic);
     } else {
@@ -213,6 +215,14 @@ void Assets::sceneEntered() {
     Picture* p = it->first;
     if (!letGo(*p)) dropLater_.push_back(p);
     it = ahead_.erase(it);
+  }
+  // A texture holds what was drawn; what an earlier scene asked for and never drew goes with it.
+  for (const auto& [file, pic] : pictures_) {
+    Picture* p = pic.get();
+    if (!background_ || !p || p->askedAt == scenesEntered_ || ahead_.count(p) > 0) continue;
+    if (std::find(dropLater_.begin(), dropLater_.end(), p) != dropLater_.end()) continue;
+    if (p->ready.load(std::memory_order_acquire) && (p->failed || !p->surface)) continue;
+    if (!letGo(*p)) dropLater_.push_back(p);
   }
   ++scenesEntered_;
 }

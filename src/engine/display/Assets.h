@@ -31,7 +31,8 @@ struct Picture {
   /// Set once the pixels (or the failure to decode them) are known: at once when decoding on
   /// the caller's thread, later when decoding in the background.
   std::atomic<bool> ready{false};
-  bool failed = false;  ///< valid once ready: the file did not decode
+  bool failed = false;        ///< valid once ready: the file did not decode
+  std::uint64_t askedAt = 0;  ///< Assets' own: the scene it was last asked for by
   Picture() = default;
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -67,7 +68,8 @@ class Assets {
   int prefetch(const std::string& folder);
   /// The engine's call once a scene has been built: pictures decoded ahead that neither this
   /// scene nor its prefetch asked for are let go (or no longer decoded), as the scene they
-  /// were meant for was not the one entered. Asking for one later decodes it again, aside.
+  /// were meant for was not the one entered; so are the pixels an earlier scene asked for and
+  /// never had drawn (hidden, or off screen). Asking for one later decodes it again, aside.
   void sceneEntered();
   /// Pictures decoded (or decoding) ahead that no scene has asked for yet.
   std::size_t picturesAhead() const { return ahead_.size(); }
