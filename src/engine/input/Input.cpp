@@ -400,7 +400,10 @@ void Input::deliverFocusMove(int dx, int dy) {
       const float gap = ux != 0 ? std::max({0.0f, there.yMin - here.yMax, here.yMin - there.yMax})
                                 : std::max({0.0f, there.xMin - here.xMax, here.xMin - there.xMax});
       if (gap > along) continue;
-      const float score = along + 2 * across;  // prefer what lies straight ahead
+      // Prefer what lies straight ahead: a control that overlaps this one's side lies in line
+      // with it (the pause strip's resume icon, set a little out of the column, is the next
+      // one down from the icon above it, not one to step over).
+      const float score = along + 2 * gap + 0.5f * across;
       if (score < bestScore) {
         bestScore = score;
         best = obj;

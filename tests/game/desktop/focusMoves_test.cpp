@@ -168,6 +168,29 @@ TEST_F(FocusMoves, TheSoundToggleKeepsTheFocus) {
   EXPECT_EQ(focused(), controlAt(M::kRanking));
 }
 
+// Up and Down along the pause strip pass through the resume icon, set a little out of the
+// column, instead of stepping over it for good.
+TEST(PauseStrip, UpAndDownPassThroughTheResumeIcon) {
+  test::TestGame t;
+  t.boot("mundo01.fase2");
+  t.frames(2);
+  t.pressKey("escape");
+  DisplayInfo& info = *t.game().displayInfo;
+  ASSERT_TRUE(info.overlayShown());
+  eng::Input& input = t.engine().input;
+  ASSERT_EQ(input.focused(), info.resumeIcon.get());
+  struct Step {
+    const char* key;
+    const eng::Ref<eng::Image>& to;
+  };
+  for (const Step& s :
+       {Step{"down", info.socialIcon}, Step{"up", info.resumeIcon}, Step{"up", info.menuIcon},
+        Step{"down", info.resumeIcon}, Step{"up", info.menuIcon}, Step{"up", info.returnIcon}}) {
+    t.pressKey(s.key);
+    EXPECT_EQ(input.focused(), s.to.get()) << s.key;
+  }
+}
+
 // Leaving a level from its pause overlay by keys: the screen it leads to starts with the focus
 // on its main button, as it does from anywhere else.
 TEST(PauseExits, TheNextScreenStartsOnItsMainButton) {

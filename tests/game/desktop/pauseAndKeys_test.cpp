@@ -77,7 +77,7 @@ TEST(PauseKeys, TheArrowsMoveTheOverlaysFocusNotTheHeroAndEnterPicksTheIcon) {
   runTo(run, 61);
   EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->menuIcon.get());
   runTo(run, 71);
-  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->socialIcon.get());
+  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->resumeIcon.get());
   runTo(run, 109);
   EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->menuIcon.get());
   EXPECT_FLOAT_EQ(run.hero()->x(), x);  // held Right and the arrows never reached the hero
