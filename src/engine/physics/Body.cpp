@@ -82,6 +82,7 @@ Body::Body(PhysicsWorld& world, DisplayObject& owner, const BodyDef& def)
     body_->SetMassData(&minimum);
   }
   world.bodies_.push_back(this);
+  if (def.type != BodyType::Static) world.moving_.push_back(this);
 }
 
 Body::~Body() {

@@ -31,6 +31,7 @@ PhysicsWorld::PhysicsWorld()
   world_->SetAllowSleeping(false);
   world_->SetContactListener(contacts_.get());
   bodies_.reserve(256);
+  moving_.reserve(64);
   pendingSensor_.reserve(8);
 }
 
@@ -131,8 +132,8 @@ void PhysicsWorld::applySensorSwitches() {
 }
 
 void PhysicsWorld::syncObjects() {
-  for (Body* body : bodies_) {
-    if (body->type_ == BodyType::Static || !body->body_) continue;
+  for (Body* body : moving_) {
+    if (!body->body_) continue;
     const b2Vec2 p = body->body_->GetPosition();
     body->owner_.placeFromBody(p.x * kPointsPerMetre, p.y * kPointsPerMetre,
                                body->body_->GetAngle() * kDegreesPerRadian);
@@ -141,6 +142,7 @@ void PhysicsWorld::syncObjects() {
 
 void PhysicsWorld::forget(Body& body) {
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
+  moving_.erase(std::remove(moving_.begin(), moving_.end(), &body), moving_.end());
 }
 
 }  // namespace eng

@@ -181,6 +181,9 @@ class PhysicsWorld {
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactQueue> contacts_;
   std::vector<Body*> bodies_;
+  // The bodies the step moves (not static), whose objects follow them after each step: a
+  // level's many static pieces are not looked at every frame.
+  std::vector<Body*> moving_;
   std::vector<std::pair<std::weak_ptr<DisplayObject>, bool>> pendingSensor_;
   bool running_ = true;
   bool delivering_ = false;
