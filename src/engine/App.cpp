@@ -134,6 +134,7 @@ void Engine::runFrame() {
   clock.advanceFrame(!frozen);
   timers.update();
   tweens.update();
+  audio->poll();
   scenes.advanceFade(Clock::kFrameMs);
   events.dispatchEnterFrame(!frozen);
   if (!frozen) physics.frame(impl_->sink);

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/Headless.h"
@@ -193,6 +195,21 @@ TEST_F(AudioTest, MixerBackendPlaysChunksAndNeverTreatsChannelZeroAsAll) {
   EXPECT_TRUE(audio->isPlaying(a));
 }
 
+// A sound picked up part way (it started before the device opened) plays the rest of itself.
+TEST_F(AudioTest, MixerBackendPlaysTheRestOfASoundAndNothingOfOneThatIsOver) {
+  auto mixer = makeMixerBackend(nullptr);
+  if (!mixer) GTEST_SKIP() << "no audio device, not even the dummy driver";
+  const int jump = mixer->load(assets.path() / "sounds/jump.ogg", false);  // one second
+  ASSERT_GT(jump, 0);
+  EXPECT_NEAR(mixer->lengthMs(jump), 1000, 2);
+  EXPECT_EQ(mixer->playOnceFrom(5, jump, 400), 5);
+  EXPECT_TRUE(mixer->isPlaying(5));
+  EXPECT_EQ(mixer->playOn(5, jump, 0), 5) << "a new sound takes the channel over";
+  EXPECT_TRUE(mixer->isPlaying(5));
+  EXPECT_EQ(mixer->playOnceFrom(6, jump, 1000), 0);
+  EXPECT_FALSE(mixer->isPlaying(6));
+}
+
 TEST(EngineAudioTest, NoDeviceFallsBackToSilentWithOneLine) {
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "audio already open in this process";
   const char* was = SDL_getenv("SDL_AUDIODRIVER");
@@ -235,6 +252,7 @@ struct FakeDevice final : AudioBackend {
   std::vector<std::string> calls;
   int load(const std::filesystem::path& file, bool) override {
     calls.push_back("load " + file.filename().string());
+    if (loaded) loaded->set_value();
     return static_cast<int>(calls.size()) + 10;  // handles of its own
   }
   Channel play(int sound, int loops) override {
@@ -246,6 +264,14 @@ struct FakeDevice final : AudioBackend {
                     std::to_string(loops));
     return ch;
   }
+  Channel playOnceFrom(Channel ch, int sound, int fromMs) override {
+    calls.push_back("playFrom " + std::to_string(ch) + " " + std::to_string(sound) + " " +
+                    std::to_string(fromMs));
+    return ch;
+  }
+  int lengthMs(int) const override { return length; }
+  int length = 0;
+  std::promise<void>* loaded = nullptr;  // told after the first load (on the device's thread)
   void stop(Channel) override {}
   void pause(Channel ch) override { calls.push_back("pause " + std::to_string(ch)); }
   void resume(Channel) override {}
@@ -260,6 +286,7 @@ struct FakeDevice final : AudioBackend {
 TEST_F(AudioTest, ADeviceOpeningInTheBackgroundTakesOverWhatStillLoops) {
   std::promise<void> opened;
   FakeDevice* device = nullptr;
+  std::uint64_t now = 0;
   auto backend = makeAsyncBackend(
       [&, gate = opened.get_future().share()](LogFn) -> std::unique_ptr<AudioBackend> {
         gate.wait();
@@ -267,7 +294,7 @@ TEST_F(AudioTest, ADeviceOpeningInTheBackgroundTakesOverWhatStillLoops) {
         device = d.get();
         return d;
       },
-      [this](const std::string& s) { lines.push_back(s); });
+      [this](const std::string& s) { lines.push_back(s); }, [&now] { return now; });
   audio = make(std::move(backend));
   // Before the device is there, everything works silently and nothing waits.
   const int theme = audio->loadSound("sounds/theme.ogg");
@@ -281,6 +308,7 @@ TEST_F(AudioTest, ADeviceOpeningInTheBackgroundTakesOverWhatStillLoops) {
   EXPECT_EQ(once, 2);
   EXPECT_TRUE(audio->isPlaying(music));
 
+  now = 5000;  // the device is slow to open: the jump is long over
   opened.set_value();
   audio->waitForDevice();
   ASSERT_NE(device, nullptr);
@@ -294,6 +322,55 @@ TEST_F(AudioTest, ADeviceOpeningInTheBackgroundTakesOverWhatStillLoops) {
   EXPECT_EQ(audio->play(jump), 7);
   EXPECT_EQ(device->calls, std::vector<std::string>{"play 12 0"});
   EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(AudioTest, ASoundPlayedOnceJustBeforeTheDeviceOpensIsStillHeardWhileItLasts) {
+  // The splash chime (a second long here) starts before the device is open.
+  struct Case {
+    std::uint64_t lateMs;
+    std::vector<std::string> reaches;  // what the device is asked for the chime
+  };
+  const std::vector<Case> cases = {
+      {0, {"playOn 1 11 0", "volume 1 0.950000"}},
+      {kLateStartMs, {"playOn 1 11 0", "volume 1 0.950000"}},
+      {kLateStartMs + 1, {"playFrom 1 11 101", "volume 1 0.950000"}},
+      {400, {"playFrom 1 11 400", "volume 1 0.950000"}},
+      {1000, {}},  // over: not played late
+      {5000, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lateMs);
+    std::promise<void> opened;
+    std::promise<void> loaded;
+    FakeDevice* device = nullptr;
+    std::uint64_t now = 2000;
+    audio = make(makeAsyncBackend(
+        [&, gate = opened.get_future().share()](LogFn) -> std::unique_ptr<AudioBackend> {
+          gate.wait();
+          auto d = std::make_unique<FakeDevice>();
+          d->length = 1000;
+          d->loaded = &loaded;
+          device = d.get();
+          return d;
+        },
+        nullptr, [&now] { return now; }));
+    const Channel chime = audio->play(audio->loadSound("sounds/jump.ogg"));
+    audio->setChannelVolume(chime, 0.95f);
+    now += c.lateMs;
+    opened.set_value();
+    loaded.get_future().wait();
+    // No call of the game's wakes it: the frame's poll hands over as soon as it can (the
+    // overall volume is the first thing the device is told).
+    for (int i = 0; i < 5000 && device->calls.size() < 2; ++i) {
+      audio->poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    audio->poll();
+    std::vector<std::string> reached(device->calls.begin() + 2, device->calls.end());
+    EXPECT_EQ(device->calls[0], "load jump.ogg");
+    EXPECT_EQ(reached, c.reaches);
+    audio.reset();
+  }
 }
 
 TEST_F(AudioTest, ADeviceThatFailsInTheBackgroundLeavesTheGameSilentWithOneLine) {

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -19,7 +20,10 @@ class AsyncBackend final : public AudioBackend {
  public:
   using Opener = std::function<std::unique_ptr<AudioBackend>(LogFn)>;
 
-  AsyncBackend(Opener open, LogFn log) : log_(std::move(log)) {
+  AsyncBackend(Opener open, LogFn log, ClockFn nowMs)
+      : log_(std::move(log)),
+        nowMs_(nowMs ? std::move(nowMs)
+                     : ClockFn([] { return static_cast<std::uint64_t>(SDL_GetTicks64()); })) {
     worker_ = std::thread([this, open = std::move(open)] { work(open); });
   }
   ~AsyncBackend() override {
@@ -55,7 +59,7 @@ class AsyncBackend final : public AudioBackend {
   Channel play(int sound, int loops) override {
     settle(false);
     if (sound <= 0 || sound >= static_cast<int>(realOf_.size())) return 0;
-    if (!real_) return channels_.play(sound, loops);
+    if (!real_) return channels_.play(sound, loops, nowMs_());
     const int real = realOf_[static_cast<std::size_t>(sound)];
     return real ? real_->play(real, loops) : 0;
   }
@@ -91,6 +95,7 @@ class AsyncBackend final : public AudioBackend {
     return real_ ? real_->isPaused(ch) : channels_.isPaused(ch);
   }
   void waitReady() override { settle(true); }
+  void poll() override { settle(false); }
 
  private:
   struct Request {
@@ -164,19 +169,35 @@ class AsyncBackend final : public AudioBackend {
       if (l.real == 0 && log_) log_("unreadable sound: " + l.file.string());
     }
     real_->setMasterVolume(master_);
-    // What still loops carries on, on the channel the game knows it by; sounds played once
-    // would mostly be over by now and are let go.
+    // What still plays carries on, on the channel the game knows it by: loops as they are, a
+    // sound played once (the splash chime) only while its time has not run out.
+    const std::uint64_t now = nowMs_();
     for (Channel ch = 1; ch <= kMaxChannels; ++ch) {
       const ChannelTable::Slot& s = channels_.slot(ch);
       const int real = s.sound > 0 ? realOf_[static_cast<std::size_t>(s.sound)] : 0;
-      if (real == 0 || s.loops == 0) continue;
-      if (real_->playOn(ch, real, s.loops) != ch) continue;
+      if (real == 0) continue;
+      if (s.loops != 0) {
+        if (real_->playOn(ch, real, s.loops) != ch) continue;
+      } else if (!takeOverOnce(ch, real, now - std::min(now, s.startMs))) {
+        continue;
+      }
       real_->setVolume(ch, s.volume);
       if (s.paused) real_->pause(ch);
     }
   }
 
+  /// A late start of a few ms is not heard as late, while a chime missing its attack is heard
+  /// as cut; later than that, the sound picks up where it would be, and once over it is not
+  /// played at all.
+  bool takeOverOnce(Channel ch, int real, std::uint64_t lateMs) {
+    if (lateMs <= static_cast<std::uint64_t>(kLateStartMs)) return real_->playOn(ch, real, 0) == ch;
+    const int length = real_->lengthMs(real);
+    if (lateMs >= static_cast<std::uint64_t>(length)) return false;  // unknown length too
+    return real_->playOnceFrom(ch, real, static_cast<int>(lateMs)) == ch;
+  }
+
   LogFn log_;
+  ClockFn nowMs_;
   std::thread worker_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
@@ -197,8 +218,8 @@ class AsyncBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> makeAsyncBackend(
-    std::function<std::unique_ptr<AudioBackend>(LogFn)> open, LogFn log) {
-  return std::make_unique<AsyncBackend>(std::move(open), std::move(log));
+    std::function<std::unique_ptr<AudioBackend>(LogFn)> open, LogFn log, ClockFn nowMs) {
+  return std::make_unique<AsyncBackend>(std::move(open), std::move(log), std::move(nowMs));
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,6 +52,16 @@ class AudioBackend {
   virtual bool isPaused(Channel ch) const = 0;
   /// Plays on that channel if the backend can choose it (a fresh mixer taking over).
   virtual Channel playOn(Channel, int sound, int loops) { return play(sound, loops); }
+  /// Plays a sound once on that channel starting fromMs into it (a sound that began before the
+  /// device was there picks up where it would be now). 0 when nothing is left of it.
+  virtual Channel playOnceFrom(Channel ch, int sound, int fromMs) {
+    return fromMs > 0 ? 0 : playOn(ch, sound, 0);
+  }
+  /// How long a loaded sound plays once, in ms; 0 when the backend cannot tell.
+  virtual int lengthMs(int /*sound*/) const { return 0; }
+  /// Called once a frame: a device opening in the background takes over here, so a sound
+  /// started before it opened is heard while it still has time to run.
+  virtual void poll() {}
   /// Blocks until a device that opens in the background has opened or failed.
   virtual void waitReady() {}
 };
@@ -67,9 +78,14 @@ std::unique_ptr<AudioBackend> makeSilentBackend();
 /// calls behave as the silent backend and loads are queued to that thread. Then the device
 /// takes over (the sounds still looping carry on, on the same channels), or, when `open`
 /// gave null, `log` says "audio: no device, playing silently" and it stays silent.
+/// A sound played once before the handover carries on too while its time has not run out
+/// (measured by `nowMs`, SDL's clock unless given): from its start when it is at most
+/// kLateStartMs late, else from where it would be by now.
 using LogFn = std::function<void(const std::string&)>;
+using ClockFn = std::function<std::uint64_t()>;
+inline constexpr int kLateStartMs = 100;
 std::unique_ptr<AudioBackend> makeAsyncBackend(
-    std::function<std::unique_ptr<AudioBackend>(LogFn)> open, LogFn log);
+    std::function<std::unique_ptr<AudioBackend>(LogFn)> open, LogFn log, ClockFn nowMs = {});
 
 /// The game's audio service. Loads files by the game's names ("sounds/jump.ogg") from the
 /// asset folder (cached), forwards to the backend, and records every call in `log()` and in
@@ -110,6 +126,8 @@ class Audio {
   void setKeepLog(bool keep) { keepLog_ = keep; }
   /// Waits for a device opening in the background (see makeAsyncBackend).
   void waitForDevice() { backend_->waitReady(); }
+  /// Once a frame (see AudioBackend::poll).
+  void poll() { backend_->poll(); }
 
  private:
   /// A name loaded before is looked up without building a string: playing costs nothing.

@@ -17,13 +17,14 @@ class ChannelTable {
     int loops = 0;
     bool paused = false;
     float volume = 1.0f;
-    std::uint64_t order = 0;  // when it started, to find the oldest
+    std::uint64_t order = 0;    // when it started, to find the oldest
+    std::uint64_t startMs = 0;  // the clock when it started (for a device taking over)
   };
 
   /// The lowest free channel, like a mixer picks; with every channel taken, the channel of
   /// the sound played once that started first (a real one would have ended by now). 0 when
   /// every channel loops.
-  Channel play(int sound, int loops) {
+  Channel play(int sound, int loops, std::uint64_t startMs = 0) {
     Channel ch = 0;
     for (Channel c = 1; c <= kMaxChannels && ch == 0; ++c) {
       if (slots_[c].sound == 0) ch = c;
@@ -34,7 +35,7 @@ class ChannelTable {
       }
     }
     if (ch == 0) return 0;
-    slots_[ch] = Slot{sound, loops, false, 1.0f, ++plays_};
+    slots_[ch] = Slot{sound, loops, false, 1.0f, ++plays_, startMs};
     return ch;
   }
   void stop(Channel ch) {

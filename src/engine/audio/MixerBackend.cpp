@@ -2,6 +2,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -36,6 +38,7 @@ class MixerBackend final : public AudioBackend {
   ~MixerBackend() override {
     if (opened_) {
       Mix_HaltChannel(-1);
+      for (Mix_Chunk*& tail : tails_) dropTail(tail);  // they point into the chunks below
       for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
       Mix_CloseAudio();
     }
@@ -61,10 +64,35 @@ class MixerBackend final : public AudioBackend {
     if (sound <= 0 || sound > static_cast<int>(chunks_.size())) return 0;
     const int ch =
         Mix_PlayChannel(valid(on) ? on - 1 : -1, chunks_[static_cast<size_t>(sound - 1)], loops);
-    if (ch < 0) return 0;
-    volumes_[static_cast<size_t>(ch)] = 1.0f;
-    applyVolume(ch);
-    return ch + 1;
+    return started(ch);
+  }
+
+  Channel playOnceFrom(Channel on, int sound, int fromMs) override {
+    if (fromMs <= 0) return playOn(on, sound, 0);
+    if (!valid(on) || sound <= 0 || sound > static_cast<int>(chunks_.size())) return 0;
+    const Mix_Chunk* whole = chunks_[static_cast<size_t>(sound - 1)];
+    const Uint32 skip = bytesFor(fromMs);
+    if (skip == 0 || skip >= whole->alen) return 0;
+    // The rest of the decoded sound, in the device's format already; the chunk only borrows it.
+    Mix_Chunk* tail = Mix_QuickLoad_RAW(whole->abuf + skip, whole->alen - skip);
+    if (!tail) return 0;
+    tail->volume = whole->volume;
+    const int ch = Mix_PlayChannel(on - 1, tail, 0);
+    if (ch < 0) {
+      Mix_FreeChunk(tail);
+      return 0;
+    }
+    dropTail(tails_[static_cast<size_t>(ch)]);
+    tails_[static_cast<size_t>(ch)] = tail;
+    return started(ch);
+  }
+
+  int lengthMs(int sound) const override {
+    if (sound <= 0 || sound > static_cast<int>(chunks_.size())) return 0;
+    const Uint32 perMs = bytesFor(1000);
+    if (perMs == 0) return 0;
+    return static_cast<int>(
+        static_cast<std::uint64_t>(chunks_[static_cast<size_t>(sound - 1)]->alen) * 1000 / perMs);
   }
 
   void stop(Channel ch) override {
@@ -110,7 +138,32 @@ class MixerBackend final : public AudioBackend {
     Mix_Volume(mixChannel, toMix(v));
   }
 
+  int started(int mixChannel) {
+    if (mixChannel < 0) return 0;
+    // A new sound on a channel lets go of the rest of an earlier one that played there.
+    Mix_Chunk*& tail = tails_[static_cast<size_t>(mixChannel)];
+    if (tail && Mix_GetChunk(mixChannel) != tail) dropTail(tail);
+    volumes_[static_cast<size_t>(mixChannel)] = 1.0f;
+    applyVolume(mixChannel);
+    return mixChannel + 1;
+  }
+  static void dropTail(Mix_Chunk*& tail) {
+    if (tail) Mix_FreeChunk(tail);  // halts it where it still plays; the samples stay
+    tail = nullptr;
+  }
+  /// Bytes of the device's format for that many ms, whole sample frames.
+  static Uint32 bytesFor(int ms) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0) return 0;
+    const std::uint64_t frame = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) *
+                                static_cast<std::uint64_t>(channels);
+    return static_cast<Uint32>(static_cast<std::uint64_t>(freq) * static_cast<std::uint64_t>(ms) /
+                               1000 * frame);
+  }
+
   std::vector<Mix_Chunk*> chunks_;
+  std::array<Mix_Chunk*, kChannels> tails_{};  // the rest of a sound picked up part way
   std::string lastError_;
   std::vector<float> volumes_;
   float master_ = 1.0f;
