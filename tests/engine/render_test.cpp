@@ -340,3 +340,52 @@ TEST_F(RenderTest, AWindowDecodesPicturesAsideAndKeepsOnlyTheirTextures) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A big level entered again after its textures went (a retry, the menu, a later visit): its
+// pictures are decoded again on the workers, never on the main thread in the middle of a frame.
+TEST_F(RenderTest, PicturesWhoseTexturesWentAreDecodedAgainOffTheMainThread) {
+  assets.setBackgroundDecoding(true);
+  auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
+  if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  const std::string file = "img/fase11/montanhasFrente.png";
+  auto show = [&] {
+    Ref<Image> pic(display.newImage(stage.sceneGroup(), file, 480, 320));
+    pic->setPosition(240, 160);
+    assets.waitForDecodes();
+    for (int i = 0; i < 3; ++i) r->render(stage, {});
+    EXPECT_EQ(r->pictureTextures(), 1u);
+    return pic;
+  };
+  auto leaveFor = [&](int frames) {
+    for (int i = 0; i < frames; ++i) r->render(stage, {});
+    ASSERT_EQ(r->pictureTextures(), 0u);
+    ASSERT_EQ(assets.pixelBytes(), 0u);
+  };
+
+  // Entered again: the decode starts as the scene is built, before any frame draws it.
+  Ref<Image> first = show();
+  first->removeSelf();
+  leaveFor(400);
+  Ref<Image> again(display.newImage(stage.sceneGroup(), file, 480, 320));
+  assets.waitForDecodes();
+  EXPECT_GT(assets.pixelBytes(), 0u) << "decoded aside on entry";
+  r->render(stage, {});
+  EXPECT_EQ(r->pictureTextures(), 1u);
+
+  // Hidden that long within one scene, then shown: the frame that first wants it goes on
+  // without it and it follows once decoded.
+  again->setVisible(false);
+  leaveFor(400);
+  again->setVisible(true);
+  r->render(stage, {});
+  EXPECT_EQ(r->pictureTextures(), 0u) << "not decoded in the frame";
+  assets.waitForDecodes();
+  r->render(stage, {});
+  EXPECT_EQ(r->pictureTextures(), 1u);
+}
+
+}  // namespace
+}  // namespace eng

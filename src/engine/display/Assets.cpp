@@ -115,7 +115,11 @@ const Picture* Assets::picture(const std::string& file) {
       p->askedAt = scenesEntered_;
       ahead_.erase(p);
       std::erase(dropLater_, p);
-      if (std::erase(dropped_, p) > 0 && background_) queue(*p);
+      if (std::erase(dropped_, p) > 0 && background_) {
+        queue(*p);
+      } else if (p->textureGone) {
+        decodeAside(*p);  // a scene entered again after its textures went
+      }
     }
     return p;
   }
@@ -241,6 +245,20 @@ SDL_Surface* Assets::pixels(const Picture& picture) {
     p->surface = decodeFile(path(p->file), error);  // let go earlier: a second renderer
   }
   return p->surface;
+}
+
+void Assets::textureDropped(const Picture& picture) {
+  if (Picture* p = find(picture)) p->textureGone = true;
+}
+
+bool Assets::decodeAside(const Picture& picture) {
+  Picture* p = find(picture);
+  if (!p || !background_ || !p->ready.load(std::memory_order_acquire) || p->failed || p->surface)
+    return false;
+  p->textureGone = false;
+  std::erase(dropped_, p);
+  queue(*p);
+  return true;
 }
 
 void Assets::releasePixels(const Picture& picture) {

@@ -33,6 +33,7 @@ struct Picture {
   std::atomic<bool> ready{false};
   bool failed = false;        ///< valid once ready: the file did not decode
   std::uint64_t askedAt = 0;  ///< Assets' own: the scene it was last asked for by
+  bool textureGone = false;   ///< Assets' own: a renderer dropped the texture it made
   Picture() = default;
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -78,6 +79,13 @@ class Assets {
   SDL_Surface* pixels(const Picture& picture);
   /// Lets the pixels go (a texture holds them now).
   void releasePixels(const Picture& picture);
+  /// A renderer dropped the picture's texture: asked for again (a scene entered once more),
+  /// it is decoded again on the workers at once, not on the main thread when first drawn.
+  void textureDropped(const Picture& picture);
+  /// With background decoding, queues a picture whose pixels were let go and returns true:
+  /// the caller draws it once it is ready again. False when it has pixels, failed, or is
+  /// decoded on the spot (headless) by pixels().
+  bool decodeAside(const Picture& picture);
   /// Blocks until every background decode asked for so far is done.
   void waitForDecodes();
   /// Main thread, once a frame: says what the workers found (an unreadable file).

@@ -68,6 +68,9 @@ void RenderContext::dropUnused() {
   auto& c = *cache_;
   if (c.frame % 30 != 0) return;
   // A scene's pictures go with it, a little later: a retry from the result screen finds them.
+  for (const auto& [picture, entry] : c.pictures) {
+    if (c.frame - entry.lastUsed > kPictureTtlFrames) assets_.textureDropped(*picture);
+  }
   dropOlderThan(c.pictures, c.frame, kPictureTtlFrames);
   dropOlderThan(c.texts, c.frame, kTextTtlFrames);
   dropOlderThan(c.digitAtlases, c.frame, kTextTtlFrames);
@@ -98,6 +101,10 @@ void RenderContext::image(const Affine& t, float w, float h, const Picture& pict
                               static_cast<std::size_t>(picture.pixelHeight) * 4;
     if (!waitForPictures && c.uploadedBytes > 0 && c.uploadedBytes + bytes > kUploadBytesPerFrame) {
       c.picturesPending = true;  // one frame makes only so many textures
+      return;
+    }
+    if (!waitForPictures && assets_.decodeAside(picture)) {
+      c.picturesPending = true;  // its pixels were let go: decoded again off this thread
       return;
     }
     SDL_Surface* pixels = picture.failed ? nullptr : assets_.pixels(picture);
