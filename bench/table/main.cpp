@@ -609,9 +609,34 @@ void measureFromMap(const table::SceneRow& row, int open, const char* how) {
       worst <= 2 * kFrameMs);
 }
 
+/// A level entered again after its textures went (left for the menu for longer than textures
+/// are kept; a retry, R, the menu or --scene enter it the same way): frames until every
+/// picture shows, and the slowest of those frames.
+void measureEnteredAgain(const table::SceneRow& row) {
+  Run run(table::sceneRows().front());
+  eng::Engine& e = *run.engine;
+  auto ours = eng::Renderer::window(e.assets, e.fonts, 960, 640, "ours");
+  if (!ours) return;
+  e.scenes.gotoScene(row.name);
+  double worst = 0;
+  framesUntilPictures(e, *ours, worst);
+  e.scenes.gotoScene("mainMenu");
+  for (int i = 0; i < 400; ++i) {
+    e.runFrame();
+    ours->render(e.stage, {});
+  }
+  e.scenes.gotoScene(row.name);
+  const int frames = framesUntilPictures(e, *ours, worst);
+  add(row.name, "entered again after its textures went: frames to every picture", frames, 2, "",
+      true);
+  add(row.name, "  the slowest of those frames, ms", worst, kFrameMs, "<= 2 frames",
+      worst <= 2 * kFrameMs);
+}
+
 void measureSceneChanges(const std::vector<table::SceneRow>& rows) {
   for (const table::SceneRow& row : rows) {
     if (!row.scrolling) continue;
+    measureEnteredAgain(row);
     const std::string name = row.name;
     const int level = std::atoi(name.substr(name.rfind("fase") + 4).c_str());
     measureFromMap(row, level, "decoded while it showed");
