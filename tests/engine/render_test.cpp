@@ -387,5 +387,22 @@ TEST_F(RenderTest, PicturesWhoseTexturesWentAreDecodedAgainOffTheMainThread) {
   EXPECT_EQ(r->pictureTextures(), 1u);
 }
 
+// A picture a scrolling level has left off screen for a while is still part of the scene: it
+// keeps its texture, so it is there the frame it scrolls back in.
+TEST_F(RenderTest, APictureOffScreenKeepsItsTexture) {
+  auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
+  if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  Ref<Image> pic(display.newImage(stage.sceneGroup(), "img/fase11/montanhasFrente.png", 480, 320));
+  pic->setPosition(240, 160);
+  for (int i = 0; i < 3; ++i) r->render(stage, {});
+  ASSERT_EQ(r->pictureTextures(), 1u);
+  pic->setPosition(5000, 160);
+  for (int i = 0; i < 400; ++i) r->render(stage, {});
+  EXPECT_EQ(r->pictureTextures(), 1u);
+  pic->setPosition(240, 160);
+  r->render(stage, {});
+  EXPECT_EQ(r->pictureTextures(), 1u);
+}
+
 }  // namespace
 }  // namespace eng

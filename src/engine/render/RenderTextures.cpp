@@ -79,8 +79,13 @@ void RenderContext::dropUnused() {
 void RenderContext::image(const Affine& t, float w, float h, const Picture& picture, Color tint) {
   auto& c = *cache_;
   const float hw = w / 2, hh = h / 2;
-  if (culled(t, {-hw, -hh, hw, hh}, 1)) return;
   auto it = c.pictures.find(&picture);
+  if (culled(t, {-hw, -hh, hw, hh}, 1)) {
+    // Off screen but still in the scene: a scrolling level shows it again any moment, so it
+    // keeps its texture rather than popping in late at the edge.
+    if (it != c.pictures.end()) it->second.lastUsed = c.frame;
+    return;
+  }
   bool ready = picture.ready.load(std::memory_order_acquire);
   if (!ready && waitForPictures && !c.signing) {
     assets_.waitForDecodes();
