@@ -20,6 +20,7 @@
 #include "engine/system/SafeFile.h"
 #include "engine/system/Trace.h"
 #include "game/Game.h"
+#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/config.h"
 #include "game/identity.h"
@@ -266,18 +267,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   lumidor::boot(game, first);
-  const int status = engine.run();
-  if (args.options.record) {
-    std::string why;
-    if (!engine.writeRecording(*args.options.record,
-                               lumidor::recordingHeader(first, engine.options.seed, engine.frame()),
-                               why)) {
-      std::cerr << "lumidor: cannot write the recording " +
-                       eng::files::quoted(args.options.record->string(), 200) + " (" + why + ")"
-                << std::endl;
+  // However the run ends, what it keeps is saved before the trace's end line and the exit.
+  engine.beforeEnd = [&] {
+    if (game.runs) game.runs->sessionEnded();
+    if (args.options.record) {
+      std::string why;
+      if (!engine.writeRecording(
+              *args.options.record,
+              lumidor::recordingHeader(first, engine.options.seed, engine.frame()), why)) {
+        // One line, not the run: the play itself went as it should.
+        std::cerr << "lumidor: cannot write the recording " +
+                         eng::files::quoted(args.options.record->string(), 200) + " (" + why + ")"
+                  << std::endl;
+      }
     }
-  }
-  if (game.score2) game.score2->flush();  // what a failed save left in memory gets one more try
+    if (game.score2) game.score2->flush();  // what a failed save left in memory gets one more try
+  };
+  const int status = engine.run();
   if (!args.options.headless) endWindowedRun(engine, status);
   return status;
 }

@@ -337,6 +337,7 @@ int Engine::run() {
   } else {
     impl_->status = std::max(impl_->status, runWindowed());
   }
+  if (beforeEnd) beforeEnd();
   trace.event("end", {{"status", impl_->status}, {"frames", frame()}});
   // A trace is asked for to be read: one that could not be written fails the run.
   if (!trace.writeError().empty() && !impl_->traceReported) {

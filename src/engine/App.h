@@ -155,6 +155,9 @@ class Engine {
   std::function<void()> afterFrame;
   /// Set while a recorded run plays in the player's stead (watching it): only this hears them.
   std::function<void(const std::string& input, KeyPhase phase)> playerInputHeld;
+  /// Called once when the loop stops, however the run ends, before {"event":"end"}: what the
+  /// game keeps of the play is saved here.
+  std::function<void()> beforeEnd;
 
   /// Plays `steps` as input from the next frame on, their frame 1 being the frame after
   /// `base` (replacing a run already playing; the --replay file goes on beside it).

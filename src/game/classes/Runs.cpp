@@ -266,6 +266,12 @@ void Runs::levelEnded() {
   if (!best || best->stale || !best->win || info.time < best->time) save(bestName(scene_), text);
 }
 
+void Runs::sessionEnded() {
+  // Leaving a watch by quitting says nothing about whether the run still reaches its end.
+  if (watch_) watch_->leaving = true;
+  levelEnded();
+}
+
 // ---- Watching -------------------------------------------------------------------------------
 
 bool Runs::watch(const std::string& scene) {

@@ -49,6 +49,9 @@ class Runs {
   void levelWon();
   /// The level's scene goes: the run is kept (or the watch ends).
   void levelEnded();
+  /// The game is quitting (window closed, the exit question, --frames): the play at work is
+  /// kept as a change of scene would keep it; a watch just stops (nothing of it is saved).
+  void sessionEnded();
 
   // ---- Watching.
   /// Plays the best run of `scene`; false (with one line) when there is none to play.
