@@ -107,8 +107,8 @@ void Assets::work() {
   SDL_TLSCleanup();  // SDL keeps this thread's error text until told
 }
 
-const Picture* Assets::picture(const std::string& file) {
-  if (auto it = pictures_.find(file); it != pictures_.end()) {
+const Picture* Assets::picture(std::string_view name) {
+  if (auto it = pictures_.find(name); it != pictures_.end()) {
     Picture* p = it->second.get();
     if (p) {
       // Asked for: no longer only ahead. Let go unused, it is decoded again aside.
@@ -123,6 +123,7 @@ const Picture* Assets::picture(const std::string& file) {
     }
     return p;
   }
+  const std::string file(name);  // the first ask only: later ones find it without a copy
   std::unique_ptr<Picture> pic;
   std::error_code ec;
   std::string refused;

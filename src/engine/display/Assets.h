@@ -56,7 +56,7 @@ class Assets {
   Assets(const Assets&) = delete;
   Assets& operator=(const Assets&) = delete;
 
-  const Picture* picture(const std::string& file);
+  const Picture* picture(std::string_view file);
   std::filesystem::path path(const std::string& file) const { return root_ / file; }
   const std::filesystem::path& root() const { return root_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/display/Assets.h"
 #include "engine/display/Group.h"
@@ -18,7 +19,7 @@ class Display {
 
   Group& newGroup(Group& parent) { return parent.add<Group>(); }
   /// Centred at (0, 0); move it with setPosition.
-  Image& newImage(Group& parent, const std::string& file, float width, float height) {
+  Image& newImage(Group& parent, std::string_view file, float width, float height) {
     return parent.add<Image>(assets_, file, width, height);
   }
   Rect& newRect(Group& parent, float left, float top, float width, float height) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/ObjectStore.h"
 
 namespace eng {
 
@@ -15,10 +16,11 @@ class Group : public DisplayObject {
   ~Group() override;
   Group* asGroup() override { return this; }
 
-  /// Constructs a child in place at the top (or at `index`, 0 = bottom) and returns it.
+  /// Constructs a child in place at the top (or at `index`, 0 = bottom) and returns it. Its
+  /// storage comes from the object store, so a piece swapped for another costs no allocation.
   template <class T, class... Args>
   T& add(Args&&... args) {
-    auto child = std::make_shared<T>(std::forward<Args>(args)...);
+    auto child = std::allocate_shared<T>(Recycled<T>{}, std::forward<Args>(args)...);
     T& ref = *child;
     insert(std::move(child));
     return ref;

@@ -5,8 +5,12 @@
 
 namespace eng {
 
-Image::Image(Assets& assets, std::string file, float width, float height)
-    : DisplayObject(width, height), file_(std::move(file)), picture_(assets.picture(file_)) {}
+Image::Image(Assets& assets, std::string_view file, float width, float height)
+    : DisplayObject(width, height), picture_(assets.picture(file)) {
+  if (!picture_) missing_ = file;
+}
+
+const std::string& Image::file() const { return picture_ ? picture_->file : missing_; }
 
 bool Image::isPlaceholder() const {
   // A picture decoded in the background may turn out broken later.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/display/DisplayObject.h"
 
@@ -13,15 +14,15 @@ struct Picture;
 /// A missing or unreadable file draws a visible placeholder of that size (Assets logs it once).
 class Image : public DisplayObject {
  public:
-  Image(Assets& assets, std::string file, float width, float height);
-  const std::string& file() const { return file_; }
+  Image(Assets& assets, std::string_view file, float width, float height);
+  const std::string& file() const;
   bool isPlaceholder() const;
   Color tint{255, 255, 255, 255};
   void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) const override;
 
  private:
-  std::string file_;
   const Picture* picture_;  // owned by Assets, null for a placeholder
+  std::string missing_;     // the file name of a placeholder; a picture keeps its own
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/display/ObjectStore.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -40,6 +41,12 @@ float halfExtent(float points) {
 }
 
 }  // namespace
+
+void* Body::operator new(std::size_t bytes) { return objectStore::take(bytes); }
+
+void Body::operator delete(void* block, std::size_t bytes) noexcept {
+  objectStore::give(block, bytes);
+}
 
 Body::Body(PhysicsWorld& world, DisplayObject& owner, const BodyDef& def)
     : world_(&world),

@@ -55,6 +55,9 @@ class Body {
   ~Body();
   Body(const Body&) = delete;
   Body& operator=(const Body&) = delete;
+  // Levels swap bodies while they run (a pad changing colour): the storage is reused.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* block, std::size_t bytes) noexcept;
 
   BodyType type() const { return type_; }
   Vec2 linearVelocity() const;  ///< points per second

@@ -232,9 +232,7 @@ class fase13 : public LevelSkeleton {
     down.time = kPoundDown.time;
     down.easing = eng::Easing::Linear;
     down.y = kPoundDown.y;
-    down.onComplete = [this](eng::DisplayObject& g) {
-      tweenChain(g, {std::begin(kPoundCycle), std::end(kPoundCycle)});
-    };
+    down.onComplete = [this](eng::DisplayObject& g) { tweenChain(g, kPoundCycle); };
     tween(*gear, std::move(down));
   }
 

@@ -1,5 +1,6 @@
 #include "game/mundo01/levelSkeleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -52,7 +53,9 @@ LevelSettings LevelSettings::forLevel(int n) {
 }
 
 LevelSkeleton::LevelSkeleton(Game& game, LevelSettings settings)
-    : game_(game), engine_(game.engine), settings_(std::move(settings)) {}
+    : game_(game), engine_(game.engine), settings_(std::move(settings)) {
+  chains_.reserve(kChainsKept);
+}
 
 LevelSkeleton::~LevelSkeleton() = default;
 
@@ -135,7 +138,7 @@ void LevelSkeleton::startTheme() {
 
 // ---- Builders -------------------------------------------------------------------------------
 
-eng::Image& LevelSkeleton::addImage(eng::Group& group, const std::string& file, float w, float h,
+eng::Image& LevelSkeleton::addImage(eng::Group& group, std::string_view file, float w, float h,
                                     float cx, float cy) {
   eng::Image& img = engine_.display.newImage(group, file, w, h);
   img.setPosition(cx, cy);
@@ -550,9 +553,12 @@ void LevelSkeleton::moveOrbits() {
   phase_ += settings_.phaseStep;
 }
 
-void LevelSkeleton::tweenChain(eng::DisplayObject& obj, std::vector<TweenLink> links) {
+void LevelSkeleton::tweenChain(eng::DisplayObject& obj, std::span<const TweenLink> links) {
   if (links.empty()) return;
-  chains_.push_back(Chain{eng::Ref<eng::DisplayObject>(obj), std::move(links)});
+  Chain c{eng::Ref<eng::DisplayObject>(obj)};
+  c.count = std::min(links.size(), kChainLinks);
+  std::copy_n(links.begin(), c.count, c.links.begin());
+  chains_.push_back(c);
   startLink(chains_.size() - 1, 0);
 }
 
@@ -571,7 +577,7 @@ void LevelSkeleton::startLink(std::size_t chain, std::size_t link) {
   p.alpha = l.alpha;
   // Two 32-bit indices keep the closure inside the std::function: a link allocates nothing.
   const auto at = static_cast<std::uint32_t>(chain);
-  const auto next = static_cast<std::uint32_t>((link + 1) % c.links.size());
+  const auto next = static_cast<std::uint32_t>((link + 1) % c.count);
   p.onComplete = [this, at, next](eng::DisplayObject&) { startLink(at, next); };
   tween(*obj, std::move(p));
 }

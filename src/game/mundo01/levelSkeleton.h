@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,11 +207,16 @@ class LevelSkeleton : public eng::Scene {
   void addOrbit(eng::DisplayObject& obj, const Orbit& path);
   /// The phase counter the orbits run on: 0 at build, + phaseStep every frame.
   double phase() const { return phase_; }
-  /// Runs `links` on `obj` one after another through the transition registry, for ever.
-  void tweenChain(eng::DisplayObject& obj, std::vector<TweenLink> links);
+  /// Runs `links` (at most kChainLinks) on `obj` one after another through the transition
+  /// registry, for ever.
+  void tweenChain(eng::DisplayObject& obj, std::span<const TweenLink> links);
+  void tweenChain(eng::DisplayObject& obj, std::initializer_list<TweenLink> links) {
+    tweenChain(obj, std::span<const TweenLink>(links.begin(), links.size()));
+  }
+  static constexpr std::size_t kChainLinks = 4;
 
   // Builders: each puts a new object on top of `group`.
-  eng::Image& addImage(eng::Group& group, const std::string& file, float w, float h, float cx,
+  eng::Image& addImage(eng::Group& group, std::string_view file, float w, float h, float cx,
                        float cy);
   /// An invisible box by its top-left corner; a body when `def` is given.
   eng::Rect& addBox(eng::Group& group, float left, float top, float w, float h,
@@ -281,10 +288,14 @@ class LevelSkeleton : public eng::Scene {
     eng::Ref<eng::DisplayObject> obj;
     Orbit path;
   };
+  // Links kept in place, and room for a few chains kept from the start: a chain started
+  // while the level runs (level 13's pounding gear) allocates nothing.
   struct Chain {
     eng::Ref<eng::DisplayObject> obj;
-    std::vector<TweenLink> links;
+    std::array<TweenLink, kChainLinks> links{};
+    std::size_t count = 0;
   };
+  static constexpr std::size_t kChainsKept = 8;
   std::vector<Mover> movers_;
   std::vector<Chain> chains_;
   double phase_ = 0;
