@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Plays every committed replay headless and writes its trace to OUT/<name>.jsonl, so that two
+# builds can be compared byte for byte (diff -r OUT1 OUT2) before a change that must not alter
+# what the game does.
+#   scripts/replay-traces.sh [BINARY] OUT
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/lumidor
+[ $# -ge 2 ] && { bin=$1; shift; }
+out=${1:?usage: replay-traces.sh [BINARY] OUT}
+mkdir -p "$out"
+run_one() {
+  local bin=$1 out=$2 file=$3
+  local name scene frames data dir last
+  name=$(basename "$file" .replay)
+  scene=$(sed -n 's/^# scene: *\([^ ]*\).*/\1/p' "$file" | head -1)
+  frames=$(sed -n 's/^# frames: *\([0-9]*\).*/\1/p' "$file" | head -1)
+  data=$(sed -n 's/^# data: *\([^ ]*\).*/\1/p' "$file" | head -1)
+  last=$(grep -o '^[0-9]\+' "$file" | sort -n | tail -1)
+  [ -n "$frames" ] || frames=$(( ${last:-0} + 300 ))
+  [ "$frames" -ge 900 ] || [ -z "$scene" ] || frames=900
+  dir=$(mktemp -d)
+  [ -n "$data" ] && cp -r "tests/replays/data/$data/." "$dir/"
+  "$bin" --headless --seed 1 --frames "$frames" --data-dir "$dir" \
+    ${scene:+--scene "$scene"} --replay "$file" --trace "$out/$name.jsonl" >/dev/null 2>&1 || true
+  rm -rf "$dir"
+}
+export -f run_one
+ls tests/replays/*.replay tests/replays/*/*.replay 2>/dev/null |
+  xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ "$bin" "$out" {}
+ls "$out" | wc -l
