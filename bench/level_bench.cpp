@@ -38,8 +38,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/system/Trace.h"
 #include "game/Game.h"
-#include "game/classes/Runs.h"
 #include "game/classes/transitionManager.h"
+#include "game/desktop/runs/Runs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/input/Replay.h"
-#include "game/runFile.h"
+#include "game/desktop/runs/runFile.h"
 
 namespace {
 

@@ -24,8 +24,10 @@ run_one() {
   "$bin" --headless --seed 1 --frames "$frames" --data-dir "$dir" \
     ${scene:+--scene "$scene"} --replay "$file" --trace "$out/$name.jsonl" >/dev/null 2>&1 || true
   rm -rf "$dir"
+  # The checkout's own path is not part of what the game did.
+  sed -i '1s#"assets":"[^"]*"#"assets":""#' "$out/$name.jsonl"
 }
 export -f run_one
-ls tests/replays/*.replay tests/replays/*/*.replay 2>/dev/null |
+find tests/replays -name "*.replay" |
   xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ "$bin" "$out" {}
 ls "$out" | wc -l

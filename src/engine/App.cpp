@@ -368,7 +368,7 @@ std::optional<std::string> Engine::windowUnavailable() {
 
 int Engine::runWindowed() {
   if (auto why = windowUnavailable()) {
-    std::cerr << "lumidor: " << *why << std::endl;
+    std::cerr << options.appName << ": " << *why << std::endl;
     trace.event("log", {{"text", *why}});
     return 1;
   }
@@ -382,7 +382,7 @@ int Engine::runWindowed() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (standInDriver(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
     renderer_.reset();
-    std::cerr << "lumidor: " << kNoDisplay << " (use --headless)" << std::endl;
+    std::cerr << options.appName << ": " << kNoDisplay << " (use --headless)" << std::endl;
     trace.event("log", {{"text", kNoDisplay}});
     return 1;
   }

@@ -7,15 +7,15 @@
 #include "game/classes/Collision.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
-#include "game/classes/Settings.h"
-#include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
+#include "game/desktop/runs/Runs.h"
+#include "game/desktop/settings/Settings.h"
+#include "game/desktop/settings/SettingsMenu.h"
 
 namespace lumidor {
 

@@ -15,7 +15,7 @@
 #include "AssetNames.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
-#include "game/reloadScene.h"
+#include "game/screens/reloadScene.h"
 
 namespace lumidor::test {
 namespace {

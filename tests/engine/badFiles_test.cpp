@@ -12,7 +12,7 @@
 #include "../support/Headless.h"
 #include "../support/RefusedWrites.h"
 #include "engine/display/Image.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Leaderboard.h"
 #include "engine/system/SafeFile.h"
 #include "engine/system/Trace.h"
 
@@ -133,7 +133,7 @@ TEST(BadLeaderboardTest, ASecondGameOnTheFolderSaysSoOnceAndWritesNothing) {
     Engine second(headlessOptions(dir.path()));
     const auto lines = logLines(second);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("in use by another Lumidor"), std::string::npos);
+    EXPECT_NE(lines[0].find("in use by another copy of the game"), std::string::npos);
     EXPECT_EQ(second.leaderboard.best("w"), 50);  // it reads what the first one saved
     second.leaderboard.setHighScore("w", 90);
     EXPECT_EQ(second.leaderboard.best("w"), 90);

@@ -20,7 +20,11 @@
 #include "engine/input/Events.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Stage.h"
+#include "engine/system/Banner.h"
+#include "engine/system/Leaderboard.h"
+#include "engine/system/NativeAlert.h"
 #include "engine/system/Platform.h"
+#include "engine/system/Random.h"
 #include "engine/system/Trace.h"
 
 namespace eng {

@@ -21,8 +21,8 @@
 
 #include "../support/Headless.h"
 #include "../support/TempDir.h"
-#include "game/classes/Runs.h"
-#include "game/runFile.h"
+#include "game/desktop/runs/Runs.h"
+#include "game/desktop/runs/runFile.h"
 
 namespace eng {
 namespace {
@@ -303,7 +303,7 @@ TEST(BinaryFaults, ASecondGameOnTheFolderSaysSoOnceAndWritesNothing) {
 
   const GameRun second = runGame(winArgs(data.path()));
   EXPECT_EQ(second.status, 0) << second.out << second.err;
-  EXPECT_EQ(linesWith(second.out, "in use by another Lumidor"), 1) << second.out;
+  EXPECT_EQ(linesWith(second.out, "in use by another copy of the game"), 1) << second.out;
   EXPECT_EQ(linesWith(second.out, "cannot save"), 0) << second.out;
   EXPECT_EQ(readFile(data / "level.json"), level);
   EXPECT_EQ(readFile(data / "serviceGoogleScore.json"), score);

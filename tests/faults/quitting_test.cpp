@@ -18,7 +18,7 @@
 
 #include "../support/Headless.h"
 #include "../support/TempDir.h"
-#include "game/runFile.h"
+#include "game/desktop/runs/runFile.h"
 
 namespace eng {
 namespace {

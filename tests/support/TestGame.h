@@ -32,7 +32,7 @@
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
-#include "game/identity.h"
+#include "game/desktop/identity.h"
 
 namespace lumidor::test {
 

@@ -1,3 +1,5 @@
+#include "engine/system/Banner.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 

@@ -13,7 +13,7 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kInUse = "the folder is in use by another Lumidor";
+constexpr const char* kInUse = "the folder is in use by another copy of the game";
 }
 
 DocumentsFolder::DocumentsFolder(fs::path dir, bool lock, LogFn log)
@@ -34,7 +34,7 @@ DocumentsFolder::DocumentsFolder(fs::path dir, bool lock, LogFn log)
     inUse_ = errno == EWOULDBLOCK;
     if (inUse_) {
       notice_ = "documents folder " + dir_.string() +
-                " is in use by another Lumidor: this one plays on without saving";
+                " is in use by another copy of the game: this one plays on without saving";
     }
     return;
   }

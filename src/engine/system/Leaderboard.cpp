@@ -1,3 +1,5 @@
+#include "engine/system/Leaderboard.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <ctime>

@@ -1,8 +1,9 @@
+#include "engine/system/NativeAlert.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Stage.h"
-#include "engine/system/Platform.h"
 #include "engine/system/Widgets.h"
 
 namespace eng {

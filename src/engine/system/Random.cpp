@@ -1,7 +1,7 @@
+#include "engine/system/Random.h"
+
 #include <random>
 #include <utility>
-
-#include "engine/system/Platform.h"
 
 namespace eng {
 

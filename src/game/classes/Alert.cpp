@@ -4,7 +4,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/input/Events.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Random.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"

@@ -3,10 +3,11 @@
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Stage.h"
+#include "engine/system/NativeAlert.h"
 #include "engine/system/Platform.h"
 #include "game/Game.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/keyBindings.h"
+#include "game/desktop/keyBindings.h"
 
 namespace lumidor {
 

@@ -5,12 +5,13 @@
 #include "engine/display/Display.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
+#include "engine/system/Banner.h"
 #include "engine/system/Platform.h"
 #include "game/Game.h"
-#include "game/classes/SettingsMenu.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
-#include "game/keyBindings.h"
+#include "game/desktop/keyBindings.h"
+#include "game/desktop/settings/SettingsMenu.h"
 
 namespace lumidor {
 

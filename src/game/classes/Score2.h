@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/JsonBox.h"
+#include "game/tables/JsonBox.h"
 
 namespace eng {
 class DocumentsFolder;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/system/Platform.h"
+#include "engine/system/Leaderboard.h"
 #include "game/Game.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Score2.h"

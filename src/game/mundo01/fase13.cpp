@@ -10,10 +10,10 @@
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/classes/Runs.h"
 #include "game/classes/Sound.h"
-#include "game/classes/checkpoint.h"
 #include "game/classes/timerManager.h"
+#include "game/desktop/runs/Runs.h"
+#include "game/mundo01/checkpoint.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/display/Shapes.h"
 #include "game/Game.h"
-#include "game/classes/checkpoint.h"
+#include "game/mundo01/checkpoint.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 

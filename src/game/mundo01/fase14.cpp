@@ -3,11 +3,11 @@
 #include "engine/display/Display.h"
 #include "engine/display/Image.h"
 #include "engine/input/Input.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Banner.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Sound.h"
-#include "game/keyBindings.h"
+#include "game/desktop/keyBindings.h"
 #include "game/scenes.h"
 
 namespace lumidor {

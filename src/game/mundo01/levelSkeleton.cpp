@@ -7,20 +7,20 @@
 #include <utility>
 
 #include "engine/input/Input.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Banner.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/classes/Runs.h"
 #include "game/classes/Score2.h"
 #include "game/classes/ScoreGoogle.h"
 #include "game/classes/Sound.h"
 #include "game/classes/Wall.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
-#include "game/keyBindings.h"
+#include "game/desktop/keyBindings.h"
+#include "game/desktop/runs/Runs.h"
 
 namespace lumidor {
 

@@ -7,6 +7,7 @@
 #include "ServiceTest.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Stage.h"
+#include "engine/system/NativeAlert.h"
 #include "engine/system/Platform.h"
 
 namespace lumidor {

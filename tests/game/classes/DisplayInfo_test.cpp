@@ -8,7 +8,7 @@
 #include "ServiceTest.h"
 #include "engine/display/Display.h"
 #include "engine/scene/Stage.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Banner.h"
 #include "support/ParamName.h"
 
 namespace lumidor {

@@ -448,7 +448,7 @@ TEST_F(SavedTables, ASecondGameOnTheFolderPlaysOnInMemoryAndWritesNothing) {
   eng::DocumentsFolder second(dir.path(), true, {});
   EXPECT_TRUE(first.writable());
   ASSERT_FALSE(second.writable());
-  EXPECT_NE(second.notice().find("in use by another Lumidor"), std::string::npos);
+  EXPECT_NE(second.notice().find("in use by another copy of the game"), std::string::npos);
 
   std::vector<std::string> secondLines;
   Score2 other(second, nullptr, [&](const std::string& l) { secondLines.push_back(l); });

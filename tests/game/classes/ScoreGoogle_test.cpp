@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "ServiceTest.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Leaderboard.h"
 #include "support/ParamName.h"
 
 namespace lumidor {

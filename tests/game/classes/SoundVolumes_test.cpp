@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ServiceTest.h"
-#include "game/classes/Settings.h"
-#include "game/settingsApply.h"
+#include "game/desktop/settings/Settings.h"
+#include "game/desktop/settings/settingsApply.h"
 
 namespace lumidor {
 namespace {

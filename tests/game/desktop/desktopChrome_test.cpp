@@ -5,11 +5,12 @@
 
 #include "../mundo01/levelFixture.h"
 #include "engine/input/Input.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Banner.h"
+#include "engine/system/NativeAlert.h"
 #include "game/classes/Controle.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/classes/SettingsMenu.h"
 #include "game/config.h"
+#include "game/desktop/settings/SettingsMenu.h"
 
 namespace lumidor::test {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../menuFixture.h"
+#include "../screens/menuFixture.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/classes/SettingsMenu.h"
-#include "game/mainMenu.h"
-#include "game/mapaFases.h"
+#include "game/desktop/settings/SettingsMenu.h"
+#include "game/screens/mainMenu.h"
+#include "game/screens/mapaFases.h"
 
 namespace lumidor {
 namespace {

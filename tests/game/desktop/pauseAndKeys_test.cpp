@@ -6,6 +6,7 @@
 
 #include "../mundo01/levelFixture.h"
 #include "engine/input/Input.h"
+#include "engine/system/NativeAlert.h"
 #include "engine/system/Platform.h"
 #include "game/classes/DisplayInfo.h"
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "../menuFixture.h"
+#include "../screens/menuFixture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/mainMenu.h"
+#include "game/screens/mainMenu.h"
 
 namespace lumidor {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../menuFixture.h"
+#include "../screens/menuFixture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
-#include "engine/system/Platform.h"
+#include "engine/system/Banner.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 

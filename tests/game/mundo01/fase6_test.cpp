@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/system/Platform.h"
+#include "engine/system/Banner.h"
 #include "game/classes/Sound.h"
 #include "game/classes/transitionManager.h"
 #include "game/mundo01/tags.h"

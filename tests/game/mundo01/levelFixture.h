@@ -23,7 +23,7 @@
 #include "engine/system/Trace.h"
 #include "game/SceneRecord.h"
 #include "game/mundo01/levelSkeleton.h"
-#include "game/reloadScene.h"
+#include "game/screens/reloadScene.h"
 
 namespace lumidor::test {
 

@@ -12,7 +12,7 @@
 
 #include "../mundo01/levelFixture.h"
 #include "engine/system/Trace.h"
-#include "game/runFile.h"
+#include "game/desktop/runs/runFile.h"
 
 namespace lumidor::test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "../mundo01/levelFixture.h"
 #include "engine/scene/Stage.h"
-#include "game/classes/Runs.h"
-#include "game/runFile.h"
+#include "game/desktop/runs/Runs.h"
+#include "game/desktop/runs/runFile.h"
 
 namespace lumidor::test {
 

@@ -16,8 +16,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/classes/Settings.h"
-#include "game/settingsApply.h"
+#include "game/desktop/settings/Settings.h"
+#include "game/desktop/settings/settingsApply.h"
 #include "runsFixture.h"
 #include "support/ParamName.h"
 

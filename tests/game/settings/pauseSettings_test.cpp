@@ -5,8 +5,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
-#include "game/classes/Settings.h"
-#include "game/classes/SettingsMenu.h"
+#include "game/desktop/settings/Settings.h"
+#include "game/desktop/settings/SettingsMenu.h"
 
 namespace lumidor::test {
 namespace {

@@ -5,13 +5,13 @@
 #include <ostream>
 #include <string>
 
-#include "../menuFixture.h"
 #include "../mundo01/levelFixture.h"
-#include "engine/system/Platform.h"
+#include "../screens/menuFixture.h"
+#include "engine/system/Banner.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Score2.h"
-#include "game/classes/SettingsMenu.h"
-#include "game/mainMenu.h"
+#include "game/desktop/settings/SettingsMenu.h"
+#include "game/screens/mainMenu.h"
 #include "support/ParamName.h"
 
 namespace lumidor::test {

@@ -1,5 +1,5 @@
 // The settings screen from the main menu: mouse, keys and the file behind it.
-#include "game/classes/SettingsMenu.h"
+#include "game/desktop/settings/SettingsMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,16 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "../menuFixture.h"
+#include "../screens/menuFixture.h"
 #include "engine/display/Group.h"
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
-#include "engine/system/Platform.h"
-#include "game/classes/Settings.h"
-#include "game/mainMenu.h"
+#include "engine/system/Banner.h"
+#include "engine/system/Leaderboard.h"
+#include "game/desktop/settings/Settings.h"
+#include "game/screens/mainMenu.h"
 
 namespace lumidor {
 namespace {

@@ -1,0 +1,117 @@
+#include "game/desktop/keyBindings.h"
+
+#include <algorithm>
+
+namespace lumidor {
+
+namespace {
+constexpr int kDirections = 1;  // left and right exclude each other
+}  // namespace
+
+eng::Bindings keyBindings(const KeyMap& keys) {
+  eng::Bindings table = keyBindings();
+  const KeyMap defaults = Settings::defaultKeys();
+  auto at = [&table](const std::string& input) {
+    return std::find_if(table.begin(), table.end(),
+                        [&input](const eng::Binding& b) { return b.input == input; });
+  };
+  // First every moved action leaves its default key; a key that also steers the focus (the
+  // arrows) keeps doing that.
+  for (int a = 0; a < kKeyActions; ++a) {
+    if (keys[a] == defaults[a]) continue;
+    auto it = at(defaults[a]);
+    if (it == table.end()) continue;
+    if (it->focusDx != 0 || it->focusDy != 0 || it->pressesFocus) {
+      it->key.clear();
+      it->control.clear();
+      it->group = 0;
+    } else {
+      table.erase(it);
+    }
+  }
+  // Then each action takes its key, from whatever had it (an action owns its key alone), again
+  // keeping the key's focus role.
+  for (int a = 0; a < kKeyActions; ++a) {
+    if (keys[a] == defaults[a]) continue;
+    eng::Binding action = actionBinding(static_cast<KeyAction>(a), keys[a]);
+    auto it = at(keys[a]);
+    if (it == table.end()) {
+      table.push_back(std::move(action));
+      continue;
+    }
+    action.focusDx = it->focusDx;
+    action.focusDy = it->focusDy;
+    action.pressesFocus = it->pressesFocus;
+    *it = std::move(action);
+  }
+  return table;
+}
+
+eng::Binding actionBinding(KeyAction action, const std::string& input) {
+  switch (action) {
+    case KeyAction::Left:
+      return {input, "left", "left", kDirections};
+    case KeyAction::Right:
+      return {input, "right", "right", kDirections};
+    case KeyAction::Jump:
+      return {input, "up", "jump"};
+    case KeyAction::Back:
+      return {input, kBackKey};
+    case KeyAction::Retry:
+      break;
+  }
+  return {input, kRetryKey};
+}
+
+eng::Bindings keyBindings() {
+  using B = eng::Binding;
+  auto left = [](const char* input, bool navigates) {
+    return B{input, "left", "left", kDirections, navigates ? -1 : 0, 0, false};
+  };
+  auto right = [](const char* input, bool navigates) {
+    return B{input, "right", "right", kDirections, navigates ? 1 : 0, 0, false};
+  };
+  return {
+      // Keyboard.
+      left("left", true),
+      left("a", false),
+      right("right", true),
+      right("d", false),
+      B{"up", "up", "jump", 0, 0, -1, false},
+      B{"w", "up", "jump"},
+      B{"space", "space", "jump", 0, 0, 0, true},
+      B{"down", "down", "", 0, 0, 1, false},
+      B{"enter", "enter", "", 0, 0, 0, true},
+      B{"escape", kBackKey},
+      B{"backspace", kBackKey},
+      B{"back", kBackKey},
+      B{"r", kRetryKey},
+      // Gamepad: d-pad and left stick steer and navigate, A jumps and presses, B and Start go
+      // back, Y retries.
+      left("pad_left", true),
+      left("stick_left", true),
+      right("pad_right", true),
+      right("stick_right", true),
+      B{"pad_up", "up", "", 0, 0, -1, false},
+      B{"stick_up", "up", "", 0, 0, -1, false},
+      B{"pad_down", "down", "", 0, 0, 1, false},
+      B{"stick_down", "down", "", 0, 0, 1, false},
+      B{"pad_a", "pad_a", "jump", 0, 0, 0, true},
+      B{"pad_b", kBackKey},
+      B{"pad_start", kBackKey},
+      B{"pad_back", kBackKey},
+      B{"pad_y", kRetryKey},
+      // The window lost the focus: a level pauses.
+      B{"focus_lost", kPauseKey},
+  };
+}
+
+eng::ListenerId onBackKey(eng::Events& events, std::function<void()> act) {
+  return events.addKey([act = std::move(act)](const eng::KeyEvent& e) {
+    if (e.keyName != kBackKey) return false;
+    if (e.phase == eng::KeyPhase::Down) act();
+    return true;
+  });
+}
+
+}  // namespace lumidor

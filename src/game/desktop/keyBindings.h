@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/input/Bindings.h"
+#include "engine/input/Events.h"
+#include "game/desktop/settings/Settings.h"
+
+namespace lumidor {
+
+/// Key names the game's listeners hear (besides the arrows' "left", "right", "up", "down").
+inline constexpr const char* kBackKey = "back";    ///< pause, close, go back, the exit question
+inline constexpr const char* kRetryKey = "retry";  ///< restart the level at once
+inline constexpr const char* kPauseKey = "pause";  ///< opens the pause overlay, never closes it
+
+/// Every key of the keyboard, the gamepad and the replays, in one table: the arrows (and A/D,
+/// W, Space) hold the level's on-screen controls, and move or press the focus where no control
+/// is bound or a modal layer is up; the last direction pressed wins.
+eng::Bindings keyBindings();
+/// The same table with the player's keys (Settings): an action moved off its default key
+/// leaves it (an arrow still moves the focus) and takes its new key from whatever had it.
+eng::Bindings keyBindings(const KeyMap& keys);
+/// What a key of `action` does: the key name its listeners hear and the control it holds.
+eng::Binding actionBinding(KeyAction action, const std::string& input);
+
+/// Runs `act` on each press of the back key (its release is taken too, doing nothing). The
+/// scene removes the listener in its clean.
+eng::ListenerId onBackKey(eng::Events& events, std::function<void()> act);
+
+}  // namespace lumidor

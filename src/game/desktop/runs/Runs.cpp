@@ -1,0 +1,390 @@
+#include "game/desktop/runs/Runs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/display/Display.h"
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/DocumentsFolder.h"
+#include "engine/system/Platform.h"
+#include "engine/system/Random.h"
+#include "engine/system/SafeFile.h"
+#include "engine/system/Trace.h"
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/desktop/keyBindings.h"
+#include "game/desktop/settings/Settings.h"
+#include "game/desktop/settings/settingsApply.h"
+
+namespace lumidor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLevelPrefix = "mundo01.fase";
+constexpr const char* kRunPrefix = "run-";
+constexpr const char* kRunSuffix = ".replay";
+constexpr int kRunDigits = 6;
+
+// "run-000042.replay" -> 42; anything else -> nothing.
+std::optional<unsigned> runNumber(const std::string& file) {
+  const std::string prefix = kRunPrefix, suffix = kRunSuffix;
+  if (file.size() != prefix.size() + kRunDigits + suffix.size()) return std::nullopt;
+  if (file.rfind(prefix, 0) != 0 ||
+      file.compare(file.size() - suffix.size(), suffix.size(), suffix))
+    return std::nullopt;
+  unsigned n = 0;
+  const char* begin = file.data() + prefix.size();
+  auto [p, ec] = std::from_chars(begin, begin + kRunDigits, n);
+  if (ec != std::errc() || p != begin + kRunDigits) return std::nullopt;
+  return n;
+}
+
+std::string runName(unsigned n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%0*u%s", kRunPrefix, kRunDigits, n, kRunSuffix);
+  return buf;
+}
+
+}  // namespace
+
+struct Runs::Watch {
+  RunFile run;
+  std::string file;  // its name in runs/
+  std::string text;  // as read, to mark it stale
+  std::weak_ptr<SceneRecord> record;
+  eng::Bindings playerKeys;  // the player's own table, to hear their back key
+  bool won = false;
+  bool leaving = false;
+};
+
+Runs::Runs(Game& game) : game_(game), engine_(game.engine) {
+  path_.reserve(kMaxGhostFrames);
+  engine_.afterFrame = [this] { afterFrame(); };
+  removeStaleTemps();
+}
+
+bool Runs::ownName(const std::string& file) {
+  if (runNumber(file)) return true;
+  const std::string prefix = "best-", suffix = kRunSuffix;
+  if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0) return false;
+  const std::string scene = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+  return bestName(scene) == file;
+}
+
+void Runs::removeStaleTemps() {
+  eng::DocumentsFolder& folder = engine_.platform.documents();
+  if (!folder.writable()) return;  // another game's folder: nothing of it is ours to clear
+  const fs::path dir = folder.path() / kFolder;
+  std::vector<std::string> owners;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    const auto mark = entry.find(".tmp-");
+    if (mark != std::string::npos && ownName(entry.substr(0, mark)))
+      owners.push_back(entry.substr(0, mark));
+  }
+  for (const std::string& name : owners) eng::files::removeStaleTemps(dir, name);
+}
+
+Runs::~Runs() {
+  engine_.afterFrame = nullptr;
+  engine_.playerInputHeld = nullptr;
+}
+
+std::string Runs::bestName(const std::string& scene) {
+  const std::string prefix = kLevelPrefix;
+  if (scene.size() <= prefix.size() || scene.size() > 32 || scene.rfind(prefix, 0) != 0) return "";
+  for (char c : scene) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+    if (!ok) return "";
+  }
+  return "best-" + scene + kRunSuffix;
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+std::optional<RunFile> Runs::readRun(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  eng::DocumentsFolder& folder = engine_.platform.documents();
+  const std::string rel = std::string(kFolder) + "/" + name;
+  const eng::files::ReadResult read = folder.read(rel, eng::kReplayFileLimit);
+  if (read.status == eng::files::ReadStatus::Missing) return std::nullopt;
+  std::string problem;
+  RunFile run;
+  if (read.status != eng::files::ReadStatus::Read) {
+    problem = read.why;
+  } else if (!parseRun(read.text, run, problem)) {
+    // the reason is in `problem`
+  } else if (name.rfind("best-", 0) == 0 && bestName(run.info.scene) != name) {
+    problem = "it is the run of another level";
+  } else {
+    return run;
+  }
+  std::string why;
+  const auto aside = folder.moveAside(rel, why);
+  game_.log("runs: " + name + " is damaged (" + problem + "); " +
+            (aside ? "moved to " + aside->filename().string() : "left as it is (" + why + ")"));
+  return std::nullopt;
+}
+
+bool Runs::save(const std::string& name, const std::string& text) {
+  eng::DocumentsFolder& folder = engine_.platform.documents();
+  if (!folder.writable()) return false;
+  std::error_code ec;
+  fs::create_directories(folder.path() / kFolder, ec);
+  std::string why;
+  const bool ok = folder.write(std::string(kFolder) + "/" + name, text, why);
+  engine_.trace.event("run", {{"file", std::string(kFolder) + "/" + name}, {"saved", ok}});
+  return ok;
+}
+
+void Runs::keep(const std::string& text) {
+  const fs::path dir = engine_.platform.documents().path() / kFolder;
+  std::vector<unsigned> kept;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto n = runNumber(it->path().filename().string());
+    if (n && it->symlink_status(ec).type() == fs::file_type::regular) kept.push_back(*n);
+  }
+  std::sort(kept.begin(), kept.end());
+  const unsigned next = kept.empty() ? 1 : kept.back() + 1;
+  if (!save(runName(next), text)) return;
+  kept.push_back(next);
+  // The oldest go first; a name this game made, never one read from a file.
+  while (kept.size() > kKeepLast) {
+    fs::remove(dir / runName(kept.front()), ec);
+    kept.erase(kept.begin());
+  }
+}
+
+std::optional<RunInfo> Runs::best(const std::string& scene) {
+  auto run = readRun(bestName(scene));
+  if (!run) return std::nullopt;
+  return run->info;
+}
+
+// ---- A level at work ------------------------------------------------------------------------
+
+void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRecord>& record,
+                        eng::DisplayObject* hero, eng::Group& overlay, std::optional<int> sec,
+                        bool partWay) {
+  lastLevel_ = scene;
+  scene_ = scene;
+  watched_.reset();
+  engine_.stopRun();
+  ghost_.reset();
+  ghostPath_.clear();
+  base_ = engine_.frame();
+  playFrames_ = 0;
+  wonAt_.reset();
+  sec_ = sec;
+  partWay_ = partWay;
+  path_.clear();
+  if (pending_ && pending_->run.info.scene == scene) {
+    watch_ = std::move(pending_);
+    recording_ = false;
+    startWatch(record, overlay);
+    return;
+  }
+  pending_.reset();
+  // Every play starts from the run's seed, so that its replay meets the same dice.
+  engine_.random.reseed(engine_.options.seed);
+  // A --record of the whole session keeps everything; otherwise only this level is wanted.
+  if (!engine_.options.record) engine_.recorder.clear();
+  from_ = engine_.recorder.size();
+  recording_ = true;
+  // The keys the play starts with are what its inputs mean.
+  keys_ = game_.settings ? std::optional<KeyMap>(game_.settings->keys()) : std::nullopt;
+
+  if (partWay || !game_.settings || !game_.settings->ghost() || !hero || !hero->parent()) return;
+  auto run = readRun(bestName(scene));
+  if (!run || run->ghost.empty()) return;
+  ghostPath_ = std::move(run->ghost);
+  eng::Group& layer = *hero->parent();
+  eng::Image& ghost = engine_.display.newImage(layer, "img/pixel.png", 10, 10);
+  layer.insert(ghost, layer.indexOf(*hero));  // behind the hero
+  ghost.setAlpha(kGhostAlpha);
+  ghost.setPosition(ghostPath_.front().x, ghostPath_.front().y);
+  ghost_ = ghost;
+}
+
+void Runs::levelFrame(const eng::DisplayObject* hero) {
+  if (recording_ && hero && path_.size() < path_.capacity())
+    path_.push_back({hero->x(), hero->y()});
+  if (eng::DisplayObject* g = ghost_.get(); g && !ghostPath_.empty()) {
+    // Past its end the ghost waits where the best run finished.
+    const std::size_t i = std::min<std::size_t>(playFrames_, ghostPath_.size() - 1);
+    g->setPosition(ghostPath_[i].x, ghostPath_[i].y);
+  }
+  ++playFrames_;
+}
+
+void Runs::levelWon() {
+  if (watch_) watch_->won = true;
+  if (!wonAt_) wonAt_ = playFrames_;
+}
+
+void Runs::levelEnded() {
+  ghost_.reset();
+  if (watch_) {
+    endWatch();
+    return;
+  }
+  if (!recording_) return;
+  recording_ = false;
+  const eng::InputRecorder& rec = engine_.recorder;
+  if (rec.overflowed() || rec.lossy()) {
+    game_.log(std::string("runs: this run of ") + scene_ + " is not kept (" +
+              (rec.overflowed() ? "longer than a recording holds" : "an input it cannot write") +
+              ")");
+    return;
+  }
+  RunInfo info;
+  info.scene = scene_;
+  info.win = wonAt_.has_value();
+  info.frames = engine_.frame() - base_ + kRunTailFrames;
+  info.version = engine_.options.version;
+  info.seed = engine_.options.seed;
+  info.time = wonAt_.value_or(playFrames_);
+  info.keys = keys_;
+  info.sec = sec_;
+  const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
+  keep(text);
+  if (!info.win || partWay_) return;
+  const auto best = this->best(scene_);
+  // Only a faster win replaces the best run (a stale one gives way to any win).
+  if (!best || best->stale || !best->win || info.time < best->time) save(bestName(scene_), text);
+}
+
+void Runs::sessionEnded() {
+  // Leaving a watch by quitting says nothing about whether the run still reaches its end.
+  if (watch_) watch_->leaving = true;
+  levelEnded();
+}
+
+// ---- Watching -------------------------------------------------------------------------------
+
+bool Runs::watch(const std::string& scene) {
+  const std::string name = bestName(scene);
+  auto run = readRun(name);
+  if (!run || !engine_.scenes.has(scene)) {
+    game_.log("runs: no best run of " + scene + " to watch");
+    return false;
+  }
+  auto w = std::make_unique<Watch>();
+  w->file = name;
+  w->text = engine_.platform.documents()
+                .read(std::string(kFolder) + "/" + name, eng::kReplayFileLimit)
+                .text;
+  const std::optional<int> sec = run->info.sec;
+  w->run = std::move(*run);
+  pending_ = std::move(w);
+  if (sec) {
+    // The sub-level's clock goes on from where it stood when the run began.
+    auto record = std::make_shared<SceneRecord>();
+    record->sec = *sec;
+    game_.gotoScene(scene, record);
+  } else {
+    game_.gotoScene(scene);
+  }
+  return true;
+}
+
+bool Runs::aboutToWatch(const std::string& scene) const {
+  return pending_ && pending_->run.info.scene == scene;
+}
+
+void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& overlay) {
+  Watch& w = *watch_;
+  w.record = record;
+  engine_.random.reseed(w.run.info.seed);
+  if (game_.settings) game_.settings->hold();  // what the run changes in the settings is not kept
+  // The run's keys meant what its player had them mean.
+  engine_.input.setBindings(keyBindings(w.run.info.keys.value_or(Settings::defaultKeys())));
+  w.playerKeys = keyBindings(game_.settings ? game_.settings->keys() : Settings::defaultKeys());
+  engine_.playerInputHeld = [this](const std::string& input, eng::KeyPhase phase) {
+    if (phase != eng::KeyPhase::Down || !watch_) return;
+    for (const eng::Binding& b : watch_->playerKeys) {
+      if (b.input == input && b.key == kBackKey) {
+        leaveWatch();
+        return;
+      }
+    }
+    if (input == kBackKey) leaveWatch();
+  };
+  engine_.playRun(std::move(w.run.steps), base_);
+
+  // The badge: nobody may take this for their own play.
+  eng::Display& display = engine_.display;
+  const float w2 = 34;
+  eng::RoundedRect& badge = display.newRoundedRect(overlay, game_._W / 2 - w2, 4, 2 * w2, 18, 5);
+  badge.paint.fill = eng::Color{200, 30, 60, 230};
+  eng::Text& label = display.newText(overlay, "replay", 0, 5, 13, true);
+  label.setX(game_._W / 2);
+}
+
+void Runs::leaveWatch() {
+  if (!watch_ || watch_->leaving) return;
+  watch_->leaving = true;
+  game_.gotoScene("mapaFases");
+}
+
+void Runs::markStale() {
+  Watch& w = *watch_;
+  if (w.run.info.stale || w.text.empty()) return;
+  w.run.info.stale = true;
+  game_.log("runs: the best run of " + w.run.info.scene + " (version " + w.run.info.version +
+            ") no longer reaches its end here; marked stale");
+  save(w.file, "# stale: yes\n" + w.text);
+}
+
+void Runs::endWatch() {
+  engine_.stopRun();
+  engine_.playerInputHeld = nullptr;
+  if (game_.settings) {
+    game_.settings->letGo();
+    applySettingsChange(game_);  // the player's keys, volumes and buttons again
+    applyBanner(game_);
+  } else {
+    engine_.input.setBindings(keyBindings());
+  }
+  Watch& w = *watch_;
+  if (!w.leaving) {
+    if (!w.won) markStale();
+    watched_ = Watched{w.run.info.scene, w.won, w.run.info.stale};
+  }
+  watch_.reset();
+}
+
+void Runs::afterFrame() {
+  if (!watch_ || watch_->won || watch_->leaving) return;
+  const RunInfo& info = watch_->run.info;
+  const std::uint64_t limit = std::max(info.frames, info.time + kRunTailFrames) + kWatchGraceFrames;
+  if (engine_.frame() <= base_ + limit) return;
+  // The run is over and its level is not: it cannot end here, and must not hang. (The change of
+  // scene ends the watch before this is asked again.)
+  auto record = watch_->record.lock();
+  if (!record) return;
+  record->status = "angry.png";
+  record->blockBtnNext = true;
+  game_.gotoScene("reloadScene", record);
+}
+
+std::optional<Runs::Watched> Runs::takeWatched() {
+  auto w = std::move(watched_);
+  watched_.reset();
+  return w;
+}
+
+}  // namespace lumidor

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "game/desktop/runs/runFile.h"
+
+namespace lumidor {
+
+class Game;
+struct SceneRecord;
+
+/// The player's own runs. Every play of a level is recorded (its input, as the engine's
+/// recorder saw it, and the hero's centre on every frame of play) and kept in the documents
+/// folder's "runs/": the last kKeepLast runs of any kind as "run-NNNNNN.replay" (oldest dropped
+/// first), and a level's fastest win as "best-SCENE.replay". Files are saved atomically, and a
+/// damaged one is moved aside with one line. Names are made here, never read from a file.
+///
+/// A best run can be watched: it plays in its level in the player's stead (only their back key
+/// is heard, and it leaves), nothing it does is saved, and it ends on its own result screen. One
+/// that no longer reaches its end is marked stale. While a level with a best run is played, its
+/// ghost follows that run (unless the settings turn it off).
+class Runs {
+ public:
+  static constexpr const char* kFolder = "runs";
+  static constexpr std::size_t kKeepLast = 20;
+  /// How far past its recorded length a watched run may go before it counts as stale.
+  static constexpr std::uint64_t kWatchGraceFrames = 30;
+  static constexpr float kGhostAlpha = 0.5f;
+
+  explicit Runs(Game& game);
+  ~Runs();
+
+  // ---- A level at work (the level skeleton calls these).
+  /// Once the level is built: a watched run starts playing (with the "replay" badge in
+  /// `overlay`), or a new recording begins and the best run's ghost joins the hero's group. A
+  /// play that starts `partWay` is kept but races no ghost and never becomes the best run.
+  void levelStarted(const std::string& scene, const std::shared_ptr<SceneRecord>& record,
+                    eng::DisplayObject* hero, eng::Group& overlay, std::optional<int> sec,
+                    bool partWay = false);
+  /// Every frame of play (not while paused), before physics.
+  void levelFrame(const eng::DisplayObject* hero);
+  /// The goal was reached.
+  void levelWon();
+  /// The level's scene goes: the run is kept (or the watch ends).
+  void levelEnded();
+  /// The game is quitting (window closed, the exit question, --frames): the play at work is
+  /// kept as a change of scene would keep it; a watch just stops (nothing of it is saved).
+  void sessionEnded();
+
+  // ---- Watching.
+  /// Plays the best run of `scene`; false (with one line) when there is none to play.
+  bool watch(const std::string& scene);
+  bool watching() const { return watch_ != nullptr; }
+  /// The level `scene` is being built for a watch (it must start as the run did).
+  bool aboutToWatch(const std::string& scene) const;
+  struct Watched {
+    std::string scene;
+    bool won = false;
+    bool stale = false;
+  };
+  /// How the watched run that just ended went; read once, by the result screen.
+  std::optional<Watched> takeWatched();
+  /// The level scene played (or watched) last.
+  const std::string& lastLevel() const { return lastLevel_; }
+
+  // ---- Kept runs.
+  /// The header of `scene`'s best run, when one is kept (a damaged one is moved aside).
+  std::optional<RunInfo> best(const std::string& scene);
+  /// "runs/best-SCENE.replay" for a level scene's name, or "" for a name that is not one.
+  static std::string bestName(const std::string& scene);
+  /// A name this game gives a kept run ("run-000042.replay", "best-mundo01.fase3.replay").
+  static bool ownName(const std::string& file);
+  /// The ghost of the level at work, or null.
+  eng::DisplayObject* ghost() const { return ghost_.get(); }
+  /// Frames of play recorded so far in the level at work.
+  std::uint64_t playFrames() const { return playFrames_; }
+
+ private:
+  struct Watch;
+  std::optional<RunFile> readRun(const std::string& name);
+  /// What saves cut short by a crash left in the folder.
+  void removeStaleTemps();
+  bool save(const std::string& name, const std::string& text);
+  void keep(const std::string& text);
+  void startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& overlay);
+  void endWatch();
+  void afterFrame();
+  void leaveWatch();
+  void markStale();
+
+  Game& game_;
+  eng::Engine& engine_;
+  // The level at work.
+  bool recording_ = false;
+  std::string scene_;
+  std::string lastLevel_;
+  std::uint64_t base_ = 0;  // the engine frame the level began after
+  std::size_t from_ = 0;    // first recorder entry of the level
+  std::uint64_t playFrames_ = 0;
+  std::optional<std::uint64_t> wonAt_;
+  std::optional<int> sec_;
+  bool partWay_ = false;
+  std::optional<KeyMap> keys_;
+  std::vector<eng::Vec2> path_;  // reserved once: recording a frame never allocates
+  // The best run's ghost while playing.
+  std::vector<eng::Vec2> ghostPath_;
+  eng::Ref<eng::DisplayObject> ghost_;
+  // Watching.
+  std::unique_ptr<Watch> watch_;
+  std::unique_ptr<Watch> pending_;
+  std::optional<Watched> watched_;
+};
+
+}  // namespace lumidor

@@ -1,0 +1,267 @@
+#include "game/desktop/settings/Settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/input/Bindings.h"
+#include "game/classes/Score2.h"
+
+namespace lumidor {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kMusic = "musicVolume";
+constexpr const char* kEffects = "effectsVolume";
+constexpr const char* kFullscreen = "fullscreen";
+constexpr const char* kWindow = "window";
+constexpr const char* kButtons = "onScreenButtons";
+constexpr const char* kBanners = "banners";
+constexpr const char* kGhost = "ghost";
+constexpr const char* kKeys = "keys";
+
+constexpr std::array<OnScreenButtons, 3> kButtonModes{
+    OnScreenButtons::Auto, OnScreenButtons::Always, OnScreenButtons::Never};
+
+/// A whole number in [lo, hi] (1.0 counts as 1), or nothing.
+std::optional<int> wholeIn(const json& v, int lo, int hi) {
+  if (!v.is_number()) return std::nullopt;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || d != std::floor(d) || d < lo || d > hi) return std::nullopt;
+  return static_cast<int>(d);
+}
+
+/// Keys the menus move and press with: Back on one of them would take it from the menus.
+bool steersMenus(const std::string& input) {
+  for (const char* key : {"left", "right", "up", "down", "enter", "space"}) {
+    if (input == key) return true;
+  }
+  return false;
+}
+
+constexpr int kBackIndex = static_cast<int>(KeyAction::Back);
+
+void note(std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; }
+
+}  // namespace
+
+Settings::Settings(Score2& files, LogFn log) : files_(files), log_(std::move(log)) {}
+
+const char* Settings::actionName(KeyAction action) {
+  switch (action) {
+    case KeyAction::Left:
+      return "left";
+    case KeyAction::Right:
+      return "right";
+    case KeyAction::Jump:
+      return "jump";
+    case KeyAction::Back:
+      return "back";
+    case KeyAction::Retry:
+      break;
+  }
+  return "retry";
+}
+
+const char* Settings::buttonsName(OnScreenButtons mode) {
+  switch (mode) {
+    case OnScreenButtons::Auto:
+      return "auto";
+    case OnScreenButtons::Always:
+      return "always";
+    case OnScreenButtons::Never:
+      break;
+  }
+  return "never";
+}
+
+KeyMap Settings::defaultKeys() { return {"left", "right", "up", "escape", "r"}; }
+
+bool Settings::bindable(const std::string& input) {
+  if (input.empty() || input.size() > 24) return false;
+  for (const char* prefix : {"pad_", "stick_", "focus_"}) {
+    if (input.rfind(prefix, 0) == 0) return false;
+  }
+  if (input == "f11" || input == "f3") return false;
+  if (!eng::isKeyboardKey(input)) return false;  // a name no key has ("nosuchkey")
+  // The window names keys in lower case with "_" for spaces ("left_shift", "keypad_+").
+  return std::all_of(input.begin(), input.end(),
+                     [](char c) { return c > ' ' && c <= '~' && !(c >= 'A' && c <= 'Z'); });
+}
+
+void Settings::load() {
+  json file = files_.loadSettings(kSettingsFile);
+  if (!file.is_object()) file = json::object();  // Score2 hands back objects only
+  *v_.stored = std::move(file);
+  std::string unusable;
+  readFields(*v_.stored, unusable);
+  if (!unusable.empty() && log_)
+    log_(std::string(kSettingsFile) + ": cannot use " + unusable + "; playing with the defaults" +
+         " for those (the file keeps them)");
+}
+
+void Settings::readFields(const json& file, std::string& unusable) {
+  auto field = [&](const char* name) -> const json* {
+    auto it = file.find(name);
+    return it == file.end() ? nullptr : &*it;
+  };
+  if (const json* v = field(kMusic)) {
+    if (auto n = wholeIn(*v, 0, 100))
+      v_.music = *n;
+    else
+      note(unusable, kMusic);
+  }
+  if (const json* v = field(kEffects)) {
+    if (auto n = wholeIn(*v, 0, 100))
+      v_.effects = *n;
+    else
+      note(unusable, kEffects);
+  }
+  if (const json* v = field(kFullscreen)) {
+    if (v->is_boolean())
+      v_.fullscreen = v->get<bool>();
+    else
+      note(unusable, kFullscreen);
+  }
+  if (const json* v = field(kWindow)) {
+    std::optional<int> w, h;
+    if (v->is_object() && v->contains("width") && v->contains("height")) {
+      w = wholeIn((*v)["width"], kMinWindowW, kMaxWindowW);
+      h = wholeIn((*v)["height"], kMinWindowH, kMaxWindowH);
+    }
+    if (w && h) {
+      v_.windowW = *w;
+      v_.windowH = *h;
+    } else {
+      note(unusable, kWindow);
+    }
+  }
+  if (const json* v = field(kButtons)) {
+    bool known = false;
+    for (OnScreenButtons mode : kButtonModes) {
+      if (v->is_string() && v->get<std::string>() == buttonsName(mode)) {
+        v_.buttons = mode;
+        known = true;
+      }
+    }
+    if (!known) note(unusable, kButtons);
+  }
+  if (const json* v = field(kBanners)) {
+    if (v->is_boolean())
+      v_.banners = v->get<bool>();
+    else
+      note(unusable, kBanners);
+  }
+  if (const json* v = field(kGhost)) {
+    if (v->is_boolean())
+      v_.ghost = v->get<bool>();
+    else
+      note(unusable, kGhost);
+  }
+  if (const json* v = field(kKeys)) {
+    // Keys go together: a table with a bad or a shared key is not used at all, so no action is
+    // left without a key and no key does two things.
+    KeyMap keys = defaultKeys();
+    bool ok = v->is_object();
+    for (int a = 0; ok && a < kKeyActions; ++a) {
+      auto it = v->find(actionName(static_cast<KeyAction>(a)));
+      if (it == v->end()) continue;  // an older file: that action keeps its default
+      ok = it->is_string() && bindable(it->get<std::string>());
+      if (ok) keys[a] = it->get<std::string>();
+    }
+    for (int a = 0; ok && a < kKeyActions; ++a)
+      for (int b = a + 1; ok && b < kKeyActions; ++b) ok = keys[a] != keys[b];
+    if (ok) ok = !steersMenus(keys[kBackIndex]);
+    if (ok)
+      v_.keys = keys;
+    else
+      note(unusable, kKeys);
+  }
+}
+
+bool Settings::save() {
+  if (held_) return true;  // a watched run's change: applied, never written
+  return files_.saveSettings(*v_.stored, kSettingsFile);
+}
+
+void Settings::hold() {
+  if (!held_) held_ = v_;
+}
+
+void Settings::letGo() {
+  if (!held_) return;
+  v_ = std::move(*held_);
+  held_.reset();
+}
+
+void Settings::setMusicVolume(int percent) {
+  v_.music = std::clamp(percent, 0, 100);
+  (*v_.stored)[kMusic] = v_.music;
+}
+
+void Settings::setEffectsVolume(int percent) {
+  v_.effects = std::clamp(percent, 0, 100);
+  (*v_.stored)[kEffects] = v_.effects;
+}
+
+void Settings::setFullscreen(bool on) {
+  v_.fullscreen = on;
+  (*v_.stored)[kFullscreen] = on;
+}
+
+void Settings::setWindowSize(int width, int height) {
+  v_.windowW = std::clamp(width, kMinWindowW, kMaxWindowW);
+  v_.windowH = std::clamp(height, kMinWindowH, kMaxWindowH);
+  // Fields of a newer version inside "window" stay.
+  json& window = (*v_.stored)[kWindow];
+  if (!window.is_object()) window = json::object();
+  window["width"] = v_.windowW;
+  window["height"] = v_.windowH;
+}
+
+void Settings::setOnScreenButtons(OnScreenButtons mode) {
+  v_.buttons = mode;
+  (*v_.stored)[kButtons] = buttonsName(mode);
+}
+
+void Settings::setBanners(bool on) {
+  v_.banners = on;
+  (*v_.stored)[kBanners] = on;
+}
+
+void Settings::setGhost(bool on) {
+  v_.ghost = on;
+  (*v_.stored)[kGhost] = on;
+}
+
+bool Settings::bindKey(KeyAction action, const std::string& input) {
+  if (!bindable(input)) return false;
+  std::string& mine = v_.keys[index(action)];
+  if (mine == input) return true;
+  // Back never goes onto a key the menus steer with, neither taken nor swapped onto it.
+  const std::string& back = v_.keys[kBackIndex];
+  if (action == KeyAction::Back ? steersMenus(input) : (back == input && steersMenus(mine)))
+    return false;
+  for (std::string& other : v_.keys) {
+    if (other == input) other = mine;  // a swap: the other action takes the freed key
+  }
+  mine = input;
+  storeKeys();
+  return true;
+}
+
+void Settings::resetKeys() {
+  v_.keys = defaultKeys();
+  storeKeys();
+}
+
+void Settings::storeKeys() {
+  json& keys = (*v_.stored)[kKeys];
+  if (!keys.is_object()) keys = json::object();
+  for (int a = 0; a < kKeyActions; ++a) keys[actionName(static_cast<KeyAction>(a))] = v_.keys[a];
+}
+
+}  // namespace lumidor

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "game/tables/JsonBox.h"
+
+namespace lumidor {
+
+class Score2;
+
+/// When the on-screen buttons show: automatic hides them while keys or a gamepad are in use.
+enum class OnScreenButtons { Auto, Always, Never };
+
+/// The actions a player can put on a key of their choice.
+enum class KeyAction { Left, Right, Jump, Back, Retry };
+inline constexpr int kKeyActions = 5;
+
+/// One keyboard key per action, by input name ("left", "a", "escape"); never two the same.
+using KeyMap = std::array<std::string, kKeyActions>;
+
+/// The player's settings, kept in "settings.json" through Score2 (atomic save, ".bak", a
+/// damaged file moved aside with one line). The file is an object; fields this version does
+/// not know, and known fields whose value it cannot use, are kept as they were and written back
+/// untouched until the player changes that setting, so a newer version's file survives.
+///
+///   {"musicVolume":100, "effectsVolume":100, "fullscreen":false,
+///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false, "ghost":true,
+///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"}}
+class Settings {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+
+  static constexpr int kMinWindowW = 240, kMinWindowH = 160;
+  static constexpr int kMaxWindowW = 7680, kMaxWindowH = 4320;
+  static constexpr int kDefaultWindowW = 960, kDefaultWindowH = 640;
+
+  /// Defaults, not yet read from a file.
+  Settings(Score2& files, LogFn log);
+
+  /// Reads "settings.json" (missing: all defaults; it is written on the first save). Fields that
+  /// cannot be used get their default, named in one console line.
+  void load();
+  /// Writes the whole object; false when the folder refused it (kept in memory then).
+  bool save();
+  /// While a watched run plays, the changes it makes apply but are not written; letting go puts
+  /// back what the player had. Watching must change no saved file.
+  void hold();
+  void letGo();
+  bool held() const { return held_.has_value(); }
+
+  // Volumes in percent, 0 to 100.
+  int musicVolume() const { return v_.music; }
+  int effectsVolume() const { return v_.effects; }
+  void setMusicVolume(int percent);
+  void setEffectsVolume(int percent);
+
+  bool fullscreen() const { return v_.fullscreen; }
+  int windowWidth() const { return v_.windowW; }
+  int windowHeight() const { return v_.windowH; }
+  void setFullscreen(bool on);
+  /// Clamped to the sizes above.
+  void setWindowSize(int width, int height);
+
+  OnScreenButtons onScreenButtons() const { return v_.buttons; }
+  void setOnScreenButtons(OnScreenButtons mode);
+
+  bool banners() const { return v_.banners; }
+  void setBanners(bool on);
+
+  /// The ghost of a level's best run while playing it.
+  bool ghost() const { return v_.ghost; }
+  void setGhost(bool on);
+
+  const KeyMap& keys() const { return v_.keys; }
+  const std::string& key(KeyAction action) const { return v_.keys[index(action)]; }
+  /// Puts `action` on `input`. An action that had that key takes the old key of `action`, so
+  /// two actions never share one. False (nothing changes) when `input` cannot be bound.
+  bool bindKey(KeyAction action, const std::string& input);
+  void resetKeys();
+  static KeyMap defaultKeys();
+  /// Keyboard keys only: a short lower-case name without spaces, not a gamepad or window
+  /// input, not F11 or F3 (the window keeps those).
+  static bool bindable(const std::string& input);
+
+  /// The file's field names ("left", "jump", ...).
+  static const char* actionName(KeyAction action);
+  static const char* buttonsName(OnScreenButtons mode);
+
+  /// The object as it is written.
+  const nlohmann::json& stored() const { return *v_.stored; }
+
+ private:
+  static int index(KeyAction a) { return static_cast<int>(a); }
+  void readFields(const nlohmann::json& file, std::string& unusable);
+  void storeKeys();
+
+  Score2& files_;
+  LogFn log_;
+  /// Everything the player can set, with the object as it is written.
+  struct Values {
+    JsonBox stored = JsonBox::object();
+    int music = 100;
+    int effects = 100;
+    bool fullscreen = false;
+    int windowW = kDefaultWindowW;
+    int windowH = kDefaultWindowH;
+    OnScreenButtons buttons = OnScreenButtons::Auto;
+    bool banners = false;  // off on a desktop: the strip would hide the top of a level
+    bool ghost = true;
+    KeyMap keys = defaultKeys();
+  };
+  Values v_;
+  std::optional<Values> held_;  // what the player had when a watched run began
+};
+
+}  // namespace lumidor

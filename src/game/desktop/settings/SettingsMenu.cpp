@@ -1,0 +1,399 @@
+#include "game/desktop/settings/SettingsMenu.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "engine/display/Display.h"
+#include "engine/scene/Stage.h"
+#include "engine/system/Banner.h"
+#include "game/Game.h"
+#include "game/classes/Sound.h"
+#include "game/desktop/settings/settingsApply.h"
+
+namespace lumidor {
+
+namespace {
+
+constexpr eng::Color kDim{0, 0, 0, 170};
+constexpr eng::Color kBoard{24, 28, 44, 255};
+constexpr eng::Color kBoardEdge{120, 132, 160, 255};
+constexpr eng::Color kButton{58, 69, 96, 255};
+constexpr eng::Color kSelected{47, 128, 237, 255};  // the house's blue
+constexpr eng::Color kWaiting{255, 159, 28, 255};   // the house's orange
+constexpr eng::Color kBarBack{40, 46, 66, 255};
+constexpr eng::Color kBarFill{67, 199, 67, 255};  // the house's green
+constexpr eng::Color kLabel{214, 222, 235, 255};
+
+constexpr float kBoardLeft = 14, kBoardTop = 8, kBoardW = 452, kBoardH = 304;
+constexpr float kLabelLeft = 30;
+constexpr float kButtonH = 24;
+constexpr float kTextSize = 13;
+constexpr float kBarLeft = 196, kBarW = 140, kBarH = 12;
+
+constexpr float kMusicY = 58, kEffectsY = 88, kDisplayY = 122, kButtonsY = 154, kBannerY = 186;
+constexpr float kKeysY = 222, kKeys2Y = 252, kDoneY = 288;
+
+constexpr std::array<KeyAction, kKeyActions> kActions{
+    KeyAction::Left, KeyAction::Right, KeyAction::Jump, KeyAction::Back, KeyAction::Retry};
+
+std::string keyCaption(KeyAction action) {
+  std::string name = Settings::actionName(action);
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+/// A key's name as the player reads it: "left_shift" -> "Left shift", "escape" -> "Esc".
+std::string keyText(const std::string& input) {
+  if (input == "escape") return "Esc";
+  std::string text = input;
+  std::replace(text.begin(), text.end(), '_', ' ');
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (text.size() > 10) text.resize(10);
+  return text;
+}
+
+bool ended(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Ended; }
+
+constexpr const char* kCancelKey = "escape";  // never taken while a key button waits
+
+}  // namespace
+
+void SettingsMenu::open(eng::Group& parent, std::function<void()> closed) {
+  if (isOpen()) return;
+  closed_ = std::move(closed);
+  waiting_.reset();
+  buttons_.clear();
+  eng::Display& d = game_.engine.display;
+  eng::Group& panel = d.newGroup(parent);
+  panel_ = panel;
+  build(panel);
+  refresh();
+
+  // Modal: touches and the focus keys stay on the panel; the screen under it (the menu, the
+  // pause overlay) gets them back when it closes.
+  eng::Stage& stage = game_.engine.stage;
+  previousModal_ = stage.modal;
+  previousFocus_ = stage.modalFocus;
+  stage.modal = eng::Ref<eng::DisplayObject>(panel);
+  // Keys and the gamepad start on the first row.
+  if (eng::DisplayObject* first = button("musicDown"))
+    stage.modalFocus = eng::Ref<eng::DisplayObject>(*first);
+  game_.engine.events.grabKeys(panel, [this](const eng::KeyEvent& e) { return onKey(e); });
+  // The banner would cover the bottom row: it steps aside while the settings are open.
+  bannerWasShown_ = game_.ads.isShown();
+  if (bannerWasShown_) game_.ads.hide();
+}
+
+void SettingsMenu::close() {
+  eng::Group* panel = panel_.get();
+  if (!panel) return;
+  game_.engine.events.releaseKeys();
+  eng::Stage& stage = game_.engine.stage;
+  stage.modal = previousModal_;
+  stage.modalFocus = previousFocus_;
+  previousModal_.reset();
+  previousFocus_.reset();
+  waiting_.reset();
+  panel->removeSelf();
+  panel_.reset();
+  buttons_.clear();
+  // A banner turned on here appears now, where the screen under asked for one; not while the
+  // panel is open, where it would cover the bottom row.
+  applyBanner(game_);
+  if (bannerWasShown_) game_.ads.show("banner", game_.ads.y());
+  bannerWasShown_ = false;
+  if (auto closed = std::move(closed_)) closed();
+}
+
+void SettingsMenu::build(eng::Group& panel) {
+  eng::Display& d = game_.engine.display;
+  // The dim layer takes the touches that miss the board's buttons, so nothing under reacts.
+  // Past the content on every side, over what a screen of another shape shows in its bars.
+  eng::Rect& dim = d.newRect(panel, -game_._W, -game_._H, 3 * game_._W, 3 * game_._H);
+  dim.paint.fill = kDim;
+  // It lies under the whole board: left focusable, it would be "right of" every left-hand button.
+  dim.focusable = false;
+  dim.setTouchListener([this](const eng::TouchEvent& e) {
+    if (ended(e) && waiting_) {
+      waiting_.reset();
+      refresh();
+    }
+    return true;
+  });
+  eng::RoundedRect& board = d.newRoundedRect(panel, kBoardLeft, kBoardTop, kBoardW, kBoardH, 10);
+  board.paint.fill = kBoard;
+  board.paint.stroke = kBoardEdge;
+  board.paint.strokeWidth = 1.5f;
+
+  eng::Text& title = d.newText(panel, "Settings", 0, kBoardTop + 8, 18, true);
+  title.setX(game_._W / 2);
+
+  addVolumeRow(panel, "Music", kMusicY, true);
+  addVolumeRow(panel, "Effects", kEffectsY, false);
+
+  addText(panel, "Display", kLabelLeft, kDisplayY, kTextSize);
+  addButton(panel, "fullscreen", 226, kDisplayY, 96, [this] {
+    game_.settings->setFullscreen(!game_.settings->fullscreen());
+    changed();
+    applyWindow(game_);
+  });
+  addButton(panel, "sizeDown", 300, kDisplayY, 28, [this] { stepSize(-1); });
+  sizeText_ = addText(panel, "", 318, kDisplayY, kTextSize);
+  addButton(panel, "sizeUp", 420, kDisplayY, 28, [this] { stepSize(1); });
+
+  addText(panel, "On-screen buttons", kLabelLeft, kButtonsY, kTextSize);
+  const std::array<OnScreenButtons, 3> modes{OnScreenButtons::Auto, OnScreenButtons::Always,
+                                             OnScreenButtons::Never};
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    const OnScreenButtons mode = modes[i];
+    addButton(panel, std::string("buttons.") + Settings::buttonsName(mode),
+              222 + 76 * static_cast<float>(i), kButtonsY, 70, [this, mode] {
+                game_.settings->setOnScreenButtons(mode);
+                changed();
+              });
+  }
+
+  addText(panel, "House banner", kLabelLeft, kBannerY, kTextSize);
+  addButton(panel, "banner", 222, kBannerY, 70, [this] {
+    game_.settings->setBanners(!game_.settings->banners());
+    changed();
+  });
+  // Close beside the banner's button, so that Right from it comes here.
+  addText(panel, "Ghost", 266, kBannerY, kTextSize);
+  addButton(panel, "ghost", 346, kBannerY, 60, [this] {
+    game_.settings->setGhost(!game_.settings->ghost());
+    changed();
+  });
+
+  addText(panel, "Keys", kLabelLeft, kKeysY, kTextSize);
+  for (std::size_t i = 0; i < kActions.size(); ++i) {
+    const KeyAction action = kActions[i];
+    const float cx = 142 + 104 * static_cast<float>(i % 3);
+    addButton(panel, std::string("key.") + Settings::actionName(action), cx,
+              i < 3 ? kKeysY : kKeys2Y, 98, [this, action] { waitForKey(action); });
+  }
+  addButton(panel, "resetKeys", 142 + 104 * 2, kKeys2Y, 98, [this] {
+    game_.settings->resetKeys();
+    changed();
+  });
+
+  hint_ = addText(panel, "", kLabelLeft, kDoneY, 11);
+  addButton(panel, "done", 400, kDoneY, 90, [this] { close(); });
+}
+
+void SettingsMenu::addVolumeRow(eng::Group& panel, const char* name, float y, bool music) {
+  eng::Display& d = game_.engine.display;
+  addText(panel, name, kLabelLeft, y, kTextSize);
+  const std::string key = music ? "music" : "effects";
+  addButton(panel, key + "Down", 176, y, 28, [this, music] { stepVolume(music, -kVolumeStep); });
+  eng::Rect& back = d.newRect(panel, kBarLeft, y - kBarH / 2, kBarW, kBarH);
+  back.paint.fill = kBarBack;
+  back.paint.stroke = kBoardEdge;
+  back.paint.strokeWidth = 1;
+  eng::Rect& bar = d.newRect(panel, kBarLeft, y - kBarH / 2, kBarW, kBarH);
+  bar.paint.fill = kBarFill;
+  addButton(panel, key + "Up", 356, y, 28, [this, music] { stepVolume(music, kVolumeStep); });
+  eng::Text& text = addText(panel, "", 378, y, kTextSize);
+  (music ? musicBar_ : effectsBar_) = bar;
+  (music ? musicText_ : effectsText_) = text;
+}
+
+eng::Text& SettingsMenu::addText(eng::Group& panel, const std::string& text, float left, float cy,
+                                 float size) {
+  eng::Text& t = game_.engine.display.newText(panel, text, left, 0, size);
+  t.color = kLabel;
+  t.setY(cy);
+  return t;
+}
+
+void SettingsMenu::addButton(eng::Group& panel, const std::string& name, float cx, float cy,
+                             float w, std::function<void()> act) {
+  eng::Display& d = game_.engine.display;
+  eng::RoundedRect& face = d.newRoundedRect(panel, cx - w / 2, cy - kButtonH / 2, w, kButtonH, 6);
+  face.paint.fill = kButton;
+  face.paint.stroke = kBoardEdge;
+  face.paint.strokeWidth = 1;
+  face.myName = name;
+  eng::Text& text = d.newText(panel, "", 0, 0, kTextSize);
+  text.setPosition(cx, cy);
+  face.setTouchListener([this, name](const eng::TouchEvent& e) {
+    if (!ended(e)) return true;
+    game_.sound->clickDefault();
+    const bool wasWaiting = waiting_.has_value();
+    waiting_.reset();
+    // A click while a key button waits only cancels the wait (unless it is another key).
+    Button* b = find(name);
+    if (b && b->act && (!wasWaiting || name.rfind("key.", 0) == 0)) {
+      // The act may close the panel and drop this button: keep a copy.
+      std::function<void()> act = b->act;
+      act();
+    }
+    if (isOpen()) refresh();
+    return true;
+  });
+  buttons_.push_back(Button{name, face, text, std::move(act)});
+}
+
+SettingsMenu::Button* SettingsMenu::find(const std::string& name) {
+  for (Button& b : buttons_)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+const SettingsMenu::Button* SettingsMenu::find(const std::string& name) const {
+  for (const Button& b : buttons_)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+eng::DisplayObject* SettingsMenu::button(const std::string& name) const {
+  const Button* b = find(name);
+  return b ? b->face.get() : nullptr;
+}
+
+std::string SettingsMenu::label(const std::string& name) const {
+  const Button* b = find(name);
+  const eng::Text* t = b ? b->text.get() : nullptr;
+  return t ? t->text() : "";
+}
+
+void SettingsMenu::setLabel(const std::string& name, const std::string& text, bool selected) {
+  Button* b = find(name);
+  if (!b) return;
+  if (eng::Text* t = b->text.get()) {
+    const float x = t->x(), y = t->y();
+    t->setText(text);
+    t->setPosition(x, y);
+  }
+  if (eng::RoundedRect* face = b->face.get()) face->paint.fill = selected ? kSelected : kButton;
+}
+
+void SettingsMenu::refresh() {
+  const Settings& s = *game_.settings;
+  auto showVolume = [](eng::Rect* bar, eng::Text* text, int percent) {
+    const float k = static_cast<float>(percent) / 100.0f;
+    if (bar) {
+      bar->setVisible(percent > 0);
+      bar->setXScale(std::max(k, 0.001f));
+      bar->setX(kBarLeft + kBarW * k / 2);
+    }
+    if (text) {
+      const float y = text->y();
+      text->setText(std::to_string(percent) + " %");
+      text->setX(378 + text->width() / 2);
+      text->setY(y);
+    }
+  };
+  showVolume(musicBar_.get(), musicText_.get(), s.musicVolume());
+  showVolume(effectsBar_.get(), effectsText_.get(), s.effectsVolume());
+  setLabel("musicDown", "-");
+  setLabel("musicUp", "+");
+  setLabel("effectsDown", "-");
+  setLabel("effectsUp", "+");
+  setLabel("fullscreen", s.fullscreen() ? "Fullscreen" : "Window", s.fullscreen());
+  setLabel("sizeDown", "<");
+  setLabel("sizeUp", ">");
+  if (eng::Text* t = sizeText_.get()) {
+    const float y = t->y();
+    t->setText(std::to_string(s.windowWidth()) + " x " + std::to_string(s.windowHeight()));
+    t->setPosition(360, y);
+  }
+  for (OnScreenButtons mode :
+       {OnScreenButtons::Auto, OnScreenButtons::Always, OnScreenButtons::Never}) {
+    std::string text = Settings::buttonsName(mode);
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    setLabel(std::string("buttons.") + Settings::buttonsName(mode), text,
+             s.onScreenButtons() == mode);
+  }
+  setLabel("banner", s.banners() ? "On" : "Off", s.banners());
+  setLabel("ghost", s.ghost() ? "On" : "Off", s.ghost());
+  for (KeyAction action : kActions) {
+    const bool waiting = waiting_ == action;
+    const std::string name = std::string("key.") + Settings::actionName(action);
+    setLabel(name, keyCaption(action) + ": " + (waiting ? "..." : keyText(s.key(action))));
+    if (Button* b = find(name); b && b->face && waiting) b->face->paint.fill = kWaiting;
+  }
+  setLabel("resetKeys", "Reset keys");
+  setLabel("done", "Done");
+  if (eng::Text* hint = hint_.get()) {
+    const float y = hint->y();
+    hint->setText(waiting_ ? "Press the new key for " + keyCaption(*waiting_) +
+                                 " (Esc or a click cancels)"
+                           : "Back closes");
+    hint->setPosition(kLabelLeft + hint->width() / 2, y);
+  }
+}
+
+void SettingsMenu::changed() {
+  game_.settings->save();
+  applySettingsChange(game_);
+}
+
+void SettingsMenu::stepVolume(bool music, int delta) {
+  Settings& s = *game_.settings;
+  if (music)
+    s.setMusicVolume(s.musicVolume() + delta);
+  else
+    s.setEffectsVolume(s.effectsVolume() + delta);
+  changed();
+}
+
+std::optional<eng::WindowSize> SettingsMenu::nextSize(int width, int delta,
+                                                      std::optional<eng::WindowSize> room) {
+  auto fits = [&room](const int* size) {
+    return !room || (size[0] <= room->width && size[1] <= room->height);
+  };
+  const int n = static_cast<int>(std::size(kSizes));
+  if (delta > 0) {
+    for (int i = 0; i < n; ++i)
+      if (kSizes[i][0] > width && fits(kSizes[i]))
+        return eng::WindowSize{kSizes[i][0], kSizes[i][1]};
+  } else {
+    for (int i = n - 1; i >= 0; --i)
+      if (kSizes[i][0] < width && fits(kSizes[i]))
+        return eng::WindowSize{kSizes[i][0], kSizes[i][1]};
+  }
+  return std::nullopt;
+}
+
+void SettingsMenu::stepSize(int delta) {
+  Settings& s = *game_.settings;
+  // Only sizes that fit on the screen are offered: a bigger window would run off it.
+  const std::optional<eng::WindowSize> next =
+      nextSize(s.windowWidth(), delta, game_.engine.usableWindowSize());
+  if (!next) return;
+  s.setWindowSize(next->width, next->height);
+  changed();
+  applyWindow(game_);
+}
+
+void SettingsMenu::waitForKey(KeyAction action) {
+  waiting_ = action;
+  refresh();
+}
+
+bool SettingsMenu::onKey(const eng::KeyEvent& e) {
+  const std::string& input = e.input.empty() ? e.keyName : e.input;
+  if (waiting_) {
+    if (e.phase != eng::KeyPhase::Down) return true;  // the press that started the wait lifts
+    const KeyAction action = *waiting_;
+    waiting_.reset();
+    // Escape cancels the wait, as a gamepad button (or anything else not a key) does; another
+    // keyboard key binds.
+    if (input != kCancelKey && Settings::bindable(input) && game_.settings->bindKey(action, input))
+      changed();
+    refresh();
+    return true;
+  }
+  if (e.keyName == "back") {
+    if (e.phase == eng::KeyPhase::Down) {
+      game_.sound->clickDefault();
+      close();
+    }
+    return true;
+  }
+  return false;  // the focus keys move and press the panel's buttons
+}
+
+}  // namespace lumidor

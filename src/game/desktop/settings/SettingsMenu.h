@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+#include "engine/input/Events.h"
+#include "engine/render/Renderer.h"
+#include "game/desktop/settings/Settings.h"
+
+namespace lumidor {
+
+class Game;
+
+/// The settings screen: a panel over the current screen (the main menu, or a level's pause
+/// overlay, so the run stands still under it) with the music and effects volumes, fullscreen
+/// or the window's size, the on-screen buttons, the banner and the keys. While open it is the
+/// modal layer and takes every key: the focus moves among its buttons, Enter or the gamepad's
+/// A presses, Back closes. A key button waits for the next key pressed and puts its action on
+/// it; a click or a gamepad button cancels the wait. Every change is saved and applied at once.
+class SettingsMenu {
+ public:
+  explicit SettingsMenu(Game& game) : game_(game) {}
+
+  /// Builds the panel on top of `parent` (a scene's overlay group); `closed` runs once it has
+  /// closed. Opening an open panel does nothing.
+  void open(eng::Group& parent, std::function<void()> closed = {});
+  void close();
+  bool isOpen() const { return panel_.get() != nullptr; }
+
+  /// A button while open, by name: "musicDown", "musicUp", "effectsDown", "effectsUp",
+  /// "fullscreen", "sizeDown", "sizeUp", "buttons.auto", "buttons.always", "buttons.never",
+  /// "banner", "ghost", "key.left", "key.right", "key.jump", "key.back", "key.retry", "resetKeys",
+  /// "done". Null when closed or unknown.
+  eng::DisplayObject* button(const std::string& name) const;
+  /// The action waiting for its new key, if any.
+  std::optional<KeyAction> waitingFor() const { return waiting_; }
+  /// The text shown on a button ("" when none).
+  std::string label(const std::string& name) const;
+
+  /// Window sizes the size buttons step through.
+  static constexpr int kSizes[][2] = {{480, 320},  {720, 480},  {960, 640},
+                                      {1200, 800}, {1440, 960}, {1920, 1280}};
+  static constexpr int kVolumeStep = 10;
+  /// The next offered size after a window `width` wide, one step up (delta > 0) or down, among
+  /// those that fit `room` (the display's usable area, when known); nothing past the ends.
+  static std::optional<eng::WindowSize> nextSize(int width, int delta,
+                                                 std::optional<eng::WindowSize> room);
+
+ private:
+  struct Button {
+    std::string name;
+    eng::Ref<eng::RoundedRect> face;
+    eng::Ref<eng::Text> text;
+    std::function<void()> act;
+  };
+  void build(eng::Group& panel);
+  void addButton(eng::Group& panel, const std::string& name, float cx, float cy, float w,
+                 std::function<void()> act);
+  void addVolumeRow(eng::Group& panel, const char* name, float y, bool music);
+  eng::Text& addText(eng::Group& panel, const std::string& text, float left, float cy, float size);
+  Button* find(const std::string& name);
+  const Button* find(const std::string& name) const;
+  void setLabel(const std::string& name, const std::string& text, bool selected = false);
+  /// Shows what the settings hold now.
+  void refresh();
+  /// A setting changed: save it, put it to work, show it.
+  void changed();
+  void stepVolume(bool music, int delta);
+  void stepSize(int delta);
+  void waitForKey(KeyAction action);
+  bool onKey(const eng::KeyEvent& e);
+
+  Game& game_;
+  eng::Ref<eng::Group> panel_;
+  eng::Ref<eng::DisplayObject> previousModal_, previousFocus_;
+  std::vector<Button> buttons_;
+  eng::Ref<eng::Rect> musicBar_, effectsBar_;
+  eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, hint_;
+  std::optional<KeyAction> waiting_;
+  std::function<void()> closed_;
+  bool bannerWasShown_ = false;
+};
+
+}  // namespace lumidor

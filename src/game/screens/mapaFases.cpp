@@ -1,0 +1,201 @@
+#include "game/screens/mapaFases.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Banner.h"
+#include "engine/system/NativeAlert.h"
+#include "game/Game.h"
+#include "game/SceneRecord.h"
+#include "game/classes/Score2.h"
+#include "game/classes/Sound.h"
+#include "game/classes/timerManager.h"
+#include "game/desktop/keyBindings.h"
+#include "game/desktop/runs/Runs.h"
+#include "game/scenes.h"
+#include "game/screens/sceneryPrefetch.h"
+
+namespace lumidor {
+
+namespace {
+
+constexpr float kTitleSize = 30;
+constexpr float kTitleTop = 6;
+constexpr eng::Color kTitleColour{255, 250, 235, 255};
+constexpr eng::Color kTitleShadow{20, 30, 50, 255};
+constexpr float kArrowW = 249, kArrowH = 233, kArrowScale = 0.2f;
+constexpr float kButtonW = 80, kButtonH = 81, kButtonScale = 0.5f;
+// The watch badge sits on a level button's lower right corner.
+constexpr float kWatchW = 29, kWatchH = 30, kWatchScale = 0.6f;
+constexpr float kWatchDx = 24, kWatchDy = 14;
+
+bool isUnlocked(const nlohmann::json& cell) { return cell.is_number() && cell == 1; }
+
+}  // namespace
+
+mapaFases::mapaFases(Game& game, const MapaWorld& world) : game_(game), world_(world) {}
+
+eng::Vec2 mapaFases::buttonCentre(int i) const {
+  const int index = i - 1;
+  return {world_.columnX[static_cast<size_t>(index % 5)], kRowY[static_cast<size_t>(index / 5)]};
+}
+
+void mapaFases::create(eng::Group& group, eng::Group&) {
+  received_ = game_.receivedRecord();
+
+  game_.ads.hide();
+  // Coming from a level: its theme stops and the menu theme starts. From the menu or the other
+  // map the menu theme goes on without a break.
+  if (game_.sound->themeChannel != 0) game_.sound->stopTheme();
+  if (game_.sound->themeMenuChannel == 0) game_.sound->playThemeMenu();
+  game_.timerStash->cancelAll();
+
+  build(group);
+  backListener_ = onBackKey(game_.engine.events, [this] { back(); });
+}
+
+void mapaFases::build(eng::Group& group) {
+  eng::Display& display = game_.engine.display;
+
+  eng::Rect& background = display.newRect(group, 0, 0, game_._W, game_._H);
+  background.paint.fill = world_.background;
+
+  const nlohmann::json grid = game_.score2->loadTable(kLevelFile);
+  const nlohmann::json row = grid.is_array() && grid.size() >= static_cast<size_t>(world_.gridRow)
+                                 ? grid[static_cast<size_t>(world_.gridRow - 1)]
+                                 : nlohmann::json::array();
+  const int count = row.is_array() ? std::min<int>(static_cast<int>(row.size()), kButtons) : 0;
+  eng::DisplayObject* firstOpen = nullptr;
+  std::string lastOpen;
+  for (int i = 1; i <= count; ++i) {
+    const bool unlocked = isUnlocked(row[static_cast<size_t>(i - 1)]);
+    const std::string scene = world_.levelPrefix + std::to_string(i);
+    eng::Image& button = display.newImage(
+        group, unlocked ? world_.unlockedImage : world_.lockedImage, kButtonW, kButtonH);
+    button.setScale(kButtonScale, kButtonScale);
+    const eng::Vec2 at = buttonCentre(i);
+    button.setPosition(at.x, at.y);
+    // A locked button has no listener, so it takes no touch and the focus skips it. Neither
+    // does a button that stands for no scene at all (world 2 has none; nothing opens 15).
+    if (!unlocked || i > world_.sceneButtons) continue;
+    if (game_.engine.scenes.has(scene)) {
+      button.setTouchListener([this, scene](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Ended) openLevel(scene);
+        return true;
+      });
+    } else {
+      // Unlocked, but this build has no such level yet: say so rather than ignore the tap.
+      button.setTouchListener([this, i](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Ended) notReady(i);
+        return true;
+      });
+    }
+    if (!firstOpen) firstOpen = &button;
+    lastOpen = scene;
+  }
+  addWatchIcons(group, count, row);
+  // The furthest open level is the likely pick: its scenery decodes while the map shows.
+  if (!lastOpen.empty()) prefetchScenery(game_, lastOpen);
+
+  eng::DisplayObject& backArrow = addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
+  addArrow(group, "img/avancar.png", kForwardX, &mapaFases::forward);
+  // Keys start on the first level that can be played (on world 2, the back arrow).
+  game_.engine.input.setFocus(firstOpen ? firstOpen : &backArrow);
+
+  // The title goes last so that it is drawn above everything; its shadow one point behind.
+  eng::Text& shadow = display.newText(group, world_.title, 0, kTitleTop, kTitleSize);
+  shadow.color = kTitleShadow;
+  shadow.setPosition(game_._W / 2 + 1, shadow.y() + 1);
+  eng::Text& title = display.newText(group, world_.title, 0, kTitleTop, kTitleSize);
+  title.color = kTitleColour;
+  title.setX(game_._W / 2);
+}
+
+void mapaFases::addWatchIcons(eng::Group& group, int count, const nlohmann::json& row) {
+  if (!game_.runs) return;
+  eng::Display& display = game_.engine.display;
+  for (int i = 1; i <= count && i <= world_.sceneButtons; ++i) {
+    const std::string scene = world_.levelPrefix + std::to_string(i);
+    if (!isUnlocked(row[static_cast<size_t>(i - 1)]) || !game_.engine.scenes.has(scene)) continue;
+    const std::optional<RunInfo> best = game_.runs->best(scene);
+    if (!best) continue;
+    const eng::Vec2 at = buttonCentre(i);
+    eng::Image& icon = display.newImage(group, "img/icon_watch.png", kWatchW, kWatchH);
+    icon.setScale(kWatchScale, kWatchScale);
+    icon.setPosition(at.x + kWatchDx, at.y + kWatchDy);
+    icon.myName = "watch." + scene;
+    icon.setTouchListener([this, scene](const eng::TouchEvent& e) {
+      if (e.phase == eng::TouchPhase::Ended) {
+        game_.sound->clickDefault();
+        game_.runs->watch(scene);
+      }
+      return true;
+    });
+    if (best->stale) {
+      // It still plays, but the player is told it no longer reaches its end.
+      icon.setAlpha(0.55f);
+      eng::Text& note = display.newText(group, "stale", 0, at.y + kWatchDy + 8, 8, true);
+      note.setX(at.x + kWatchDx);
+      note.color = eng::Color{255, 240, 200, 255};
+    }
+  }
+}
+
+eng::DisplayObject& mapaFases::addArrow(eng::Group& group, const char* image, float x,
+                                        void (mapaFases::*act)()) {
+  eng::Image& arrow = game_.engine.display.newImage(group, image, kArrowW, kArrowH);
+  arrow.setScale(kArrowScale, kArrowScale);
+  arrow.setPosition(x, kArrowY);
+  arrow.setTouchListener([this, act](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) (this->*act)();
+    return true;
+  });
+  return arrow;
+}
+
+void mapaFases::openLevel(const std::string& scene) {
+  game_.sound->clickDefault();
+  // Each level builds its own record.
+  game_.gotoScene(scene);
+}
+
+void mapaFases::notReady(int i) {
+  game_.sound->clickDefault();
+  game_.log(world_.levelPrefix + std::to_string(i) + " is not in this build");
+  game_.engine.alert.show(world_.title, "Level " + std::to_string(i) + " is coming soon.", {"OK"},
+                          [](int) {});
+}
+
+void mapaFases::back() {
+  game_.sound->clickDefault();
+  // World 1 passes on the record it received (entered by name alone, a fresh one says the
+  // same); world 2 hands over a new one.
+  std::shared_ptr<SceneRecord> record =
+      world_.backKeepsRecord && received_ ? received_ : std::make_shared<SceneRecord>();
+  record->actualPhase = "mundo01.fase1";
+  game_.gotoScene(world_.backScene, record);
+}
+
+void mapaFases::forward() {
+  game_.sound->clickDefault();
+  if (world_.forwardScene) game_.gotoScene(world_.forwardScene);
+}
+
+void mapaFases::clean() {
+  game_.engine.events.remove(backListener_);
+  backListener_ = 0;
+  game_.log("cleaned main menu");
+}
+
+std::unique_ptr<eng::Scene> makeMapaFases(Game& game) {
+  return std::make_unique<mapaFases>(game, kWorld1Map);
+}
+
+std::unique_ptr<eng::Scene> makeMapaFases2(Game& game) {
+  return std::make_unique<mapaFases>(game, kWorld2Map);
+}
+
+}  // namespace lumidor

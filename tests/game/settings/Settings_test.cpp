@@ -1,0 +1,226 @@
+#include "game/desktop/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+
+#include "../../support/TestGame.h"
+#include "engine/system/Trace.h"
+#include "support/ParamName.h"
+
+namespace lumidor {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  eng::Trace trace;
+  std::vector<std::string> lines;
+  Score2 files{dir.path(), &trace, [this](const std::string& l) { lines.push_back(l); }};
+
+  Settings fresh() {
+    return Settings(files, [this](const std::string& l) { lines.push_back(l); });
+  }
+  json onDisk() const { return json::parse(test::readText(dir.path() / kSettingsFile)); }
+  void write(const std::string& text) { test::writeText(dir.path() / kSettingsFile, text); }
+};
+
+TEST_F(SettingsFile, DefaultsOnFirstUse) {
+  Settings s = fresh();
+  s.load();
+  EXPECT_EQ(s.musicVolume(), 100);
+  EXPECT_EQ(s.effectsVolume(), 100);
+  EXPECT_FALSE(s.fullscreen());
+  EXPECT_EQ(s.windowWidth(), Settings::kDefaultWindowW);
+  EXPECT_EQ(s.windowHeight(), Settings::kDefaultWindowH);
+  EXPECT_EQ(s.onScreenButtons(), OnScreenButtons::Auto);
+  EXPECT_FALSE(s.banners());  // a desktop shows no banner unless asked
+  EXPECT_TRUE(s.ghost());     // the best run's ghost, once there is one
+  EXPECT_EQ(s.keys(), Settings::defaultKeys());
+  EXPECT_TRUE(lines.empty());
+  // Nothing is written until the player changes a setting.
+  EXPECT_FALSE(fs::exists(dir.path() / kSettingsFile));
+}
+
+TEST_F(SettingsFile, RoundTripThroughTheFile) {
+  Settings s = fresh();
+  s.load();
+  s.setMusicVolume(35);
+  s.setEffectsVolume(0);
+  s.setFullscreen(true);
+  s.setWindowSize(1280, 800);
+  s.setOnScreenButtons(OnScreenButtons::Never);
+  s.setBanners(true);
+  s.setGhost(false);
+  ASSERT_TRUE(s.bindKey(KeyAction::Jump, "space"));
+  ASSERT_TRUE(s.bindKey(KeyAction::Retry, "f5"));
+  ASSERT_TRUE(s.save());
+
+  EXPECT_EQ(onDisk(), json::parse(R"({"musicVolume":35,"effectsVolume":0,"fullscreen":true,
+      "window":{"width":1280,"height":800},"onScreenButtons":"never","banners":true,
+      "ghost":false,"keys":{"left":"left","right":"right","jump":"space","back":"escape","retry":"f5"}})"));
+  // Saved like the other tables: a last good copy beside it.
+  EXPECT_TRUE(fs::exists(dir.path() / "settings.json.bak"));
+
+  Score2 again(dir.path(), nullptr, {});
+  Settings back(again, {});
+  back.load();
+  EXPECT_EQ(back.musicVolume(), 35);
+  EXPECT_EQ(back.effectsVolume(), 0);
+  EXPECT_TRUE(back.fullscreen());
+  EXPECT_EQ(back.windowWidth(), 1280);
+  EXPECT_EQ(back.windowHeight(), 800);
+  EXPECT_EQ(back.onScreenButtons(), OnScreenButtons::Never);
+  EXPECT_TRUE(back.banners());
+  EXPECT_FALSE(back.ghost());
+  EXPECT_EQ(back.key(KeyAction::Jump), "space");
+  EXPECT_EQ(back.key(KeyAction::Retry), "f5");
+  EXPECT_EQ(back.stored(), s.stored());
+}
+
+TEST_F(SettingsFile, UnknownFieldsSurviveASave) {
+  write(R"({"musicVolume":40,"language":"pt","window":{"width":800,"height":600,"x":12},
+            "keys":{"left":"j","dash":"k"}})");
+  Settings s = fresh();
+  s.load();
+  EXPECT_EQ(s.musicVolume(), 40);
+  EXPECT_EQ(s.key(KeyAction::Left), "j");
+  EXPECT_EQ(s.key(KeyAction::Right), "right");  // not in the file: its default
+  s.setEffectsVolume(70);
+  s.setWindowSize(1024, 768);
+  ASSERT_TRUE(s.bindKey(KeyAction::Jump, "w"));
+  ASSERT_TRUE(s.save());
+
+  const json disk = onDisk();
+  EXPECT_EQ(disk["language"], "pt");
+  EXPECT_EQ(disk["window"], json::parse(R"({"width":1024,"height":768,"x":12})"));
+  EXPECT_EQ(disk["keys"]["dash"], "k");
+  EXPECT_EQ(disk["keys"]["jump"], "w");
+  EXPECT_EQ(disk["effectsVolume"], 70);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsFile, AFieldItCannotUseIsDefaultedWithOneLineAndKeptInTheFile) {
+  write(R"({"musicVolume":"loud","effectsVolume":30,"onScreenButtons":"smart",)"
+        R"("keys":{"left":"a","right":"a"},"window":{"width":5}})");
+  Settings s = fresh();
+  s.load();
+  EXPECT_EQ(s.musicVolume(), 100);
+  EXPECT_EQ(s.effectsVolume(), 30);
+  EXPECT_EQ(s.onScreenButtons(), OnScreenButtons::Auto);
+  EXPECT_EQ(s.keys(), Settings::defaultKeys());  // a shared key: the whole table is not used
+  EXPECT_EQ(s.windowWidth(), Settings::kDefaultWindowW);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("musicVolume, window, onScreenButtons, keys"), std::string::npos)
+      << lines[0];
+  // What the player did not change is written back as it was (a newer version's value).
+  s.setEffectsVolume(31);
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(onDisk()["musicVolume"], "loud");
+  EXPECT_EQ(onDisk()["onScreenButtons"], "smart");
+  s.setMusicVolume(90);
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(onDisk()["musicVolume"], 90);
+}
+
+struct Damaged {
+  const char* name;
+  const char* text;
+};
+void PrintTo(const Damaged& d, std::ostream* os) { *os << d.name; }
+
+class DamagedSettings : public SettingsFile, public ::testing::WithParamInterface<Damaged> {};
+
+TEST_P(DamagedSettings, IsMovedAsideWithOneLineAndTheRestIsUntouched) {
+  const std::string grid = Score2::defaultGrid().dump();
+  test::writeText(dir.path() / kLevelFile, grid);
+  write(GetParam().text);
+
+  Settings s = fresh();
+  s.load();
+  EXPECT_EQ(s.musicVolume(), 100);
+  EXPECT_EQ(s.keys(), Settings::defaultKeys());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("settings.json is damaged"), std::string::npos) << lines[0];
+  // The damaged file is kept, byte for byte; nothing else in the folder changed.
+  EXPECT_EQ(test::readText(dir.path() / "settings.json.corrupt"), GetParam().text);
+  EXPECT_EQ(test::readText(dir.path() / kLevelFile), grid);
+  EXPECT_EQ(onDisk(), json::object());
+}
+
+struct Fallback {
+  const char *name, *file, *named;
+};
+void PrintTo(const Fallback& f, std::ostream* os) { *os << f.name; }
+
+class FallbackLine : public SettingsFile, public ::testing::WithParamInterface<Fallback> {};
+
+// The one line names every field the file could not give, a key no keyboard has included.
+TEST_P(FallbackLine, NamesEveryFieldItFellBackOn) {
+  write(GetParam().file);
+  Settings s = fresh();
+  s.load();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FallbackLine,
+    ::testing::Values(
+        Fallback{"volumeAndNoSuchKey", R"({"musicVolume":"loud","keys":{"jump":"nosuchkey"}})",
+                 ": cannot use musicVolume, keys;"},
+        Fallback{"returnIsEnter", R"({"keys":{"jump":"return"}})", ": cannot use keys;"},
+        Fallback{"backOnAnArrow", R"({"keys":{"back":"up","jump":"escape"}})",
+                 ": cannot use keys;"},
+        Fallback{"bannersOnly", R"({"banners":1,"keys":{"jump":"space"}})",
+                 ": cannot use banners;"}),
+    eng::test::PrintedName());
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings,
+                         ::testing::Values(Damaged{"notJson", "{\"musicVolume\": 4"},
+                                           Damaged{"empty", ""}, Damaged{"anArray", "[100, 100]"},
+                                           Damaged{"aNumber", "42"}),
+                         eng::test::PrintedName());
+
+TEST_F(SettingsFile, ADamagedFileFallsBackToTheLastGoodCopy) {
+  Settings s = fresh();
+  s.load();
+  s.setMusicVolume(20);
+  ASSERT_TRUE(s.save());
+  write("[]");
+  Settings back = fresh();
+  back.load();
+  EXPECT_EQ(back.musicVolume(), 20);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(SettingsFile, TwoActionsNeverShareAKey) {
+  Settings s = fresh();
+  s.load();
+  // Jump onto Left's key: Left takes Jump's old key.
+  ASSERT_TRUE(s.bindKey(KeyAction::Jump, "left"));
+  EXPECT_EQ(s.key(KeyAction::Jump), "left");
+  EXPECT_EQ(s.key(KeyAction::Left), "up");
+  ASSERT_TRUE(s.bindKey(KeyAction::Back, "q"));
+  ASSERT_TRUE(s.bindKey(KeyAction::Retry, "q"));
+  EXPECT_EQ(s.key(KeyAction::Retry), "q");
+  EXPECT_EQ(s.key(KeyAction::Back), "r");
+  const KeyMap& keys = s.keys();
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+
+  for (const char* input : {"pad_a", "stick_left", "focus_lost", "f11", "", "Left", "a b"}) {
+    EXPECT_FALSE(s.bindKey(KeyAction::Left, input)) << input;
+  }
+  EXPECT_EQ(s.key(KeyAction::Left), "up");
+  s.resetKeys();
+  EXPECT_EQ(s.keys(), Settings::defaultKeys());
+}
+
+}  // namespace
+}  // namespace lumidor
