@@ -255,21 +255,19 @@ int main(int argc, char** argv) {
     engine.trace.event("end", {{"status", 2}, {"error", engine.replayError()}});
     return 2;
   }
-  lumidor::Game game(engine);
-  game.banners = args.banners;
   const std::string first = args.scene.empty() ? "splash" : args.scene;
-  // The scene name is checked before boot writes anything.
-  lumidor::registerScenes(game);
-  if (!engine.scenes.has(first)) {
+  // The scene name is checked before the game's services write anything.
+  if (!lumidor::isSceneName(first)) {
     const std::string error = "unknown scene " + eng::files::quoted(first);
     std::cerr << "lumidor: " << error << std::endl;
     engine.trace.event("end", {{"status", 2}, {"error", error}});
     return 2;
   }
+  lumidor::Game game(engine, {.banners = args.banners});
   lumidor::boot(game, first);
   // However the run ends, what it keeps is saved before the trace's end line and the exit.
   engine.beforeEnd = [&] {
-    if (game.runs) game.runs->sessionEnded();
+    game.runs.sessionEnded();
     if (args.options.record) {
       std::string why;
       if (!engine.writeRecording(
@@ -281,7 +279,7 @@ int main(int argc, char** argv) {
                   << std::endl;
       }
     }
-    if (game.score2) game.score2->flush();  // what a failed save left in memory gets one more try
+    game.score2.flush();  // what a failed save left in memory gets one more try
   };
   const int status = engine.run();
   if (!args.options.headless) endWindowedRun(engine, status);

@@ -250,7 +250,7 @@ struct Chains {
     p.x = obj.x() + (right ? 20.0f : -20.0f);
     p.onComplete = [this, right](eng::DisplayObject& o) { link(o, !right); };
     if (registry) {
-      game.tm->add(obj, std::move(p));
+      game.tm.add(obj, std::move(p));
     } else {
       game.engine.tweens.to(obj, std::move(p));
     }
@@ -288,7 +288,7 @@ void BM_Runs(benchmark::State& state, bool watch) {
   }
   for (int i = 0; i < 900 && e.scenes.currentName() != "reloadScene"; ++i) e.runFrame();
   if (watch) {
-    run.game->runs->watch("mundo01.fase1");
+    run.game->runs.watch("mundo01.fase1");
   } else {
     run.game->gotoScene("mundo01.fase1");
   }
@@ -312,8 +312,8 @@ void BM_Runs(benchmark::State& state, bool watch) {
   bench::armAllocBreak(false);
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::newCalls() - news) / static_cast<double>(state.iterations());
-  if (e.scenes.currentName() != "mundo01.fase1" || run.game->runs->watching() != watch ||
-      (!watch && !run.game->runs->ghost())) {
+  if (e.scenes.currentName() != "mundo01.fase1" || run.game->runs.watching() != watch ||
+      (!watch && !run.game->runs.ghost())) {
     state.SkipWithError("not playing the level as asked");
   }
 }

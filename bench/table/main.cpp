@@ -160,8 +160,8 @@ struct Run {
   void again() {
     if (route) route->restart(engine->input);
     // As a level's ending does: its tweens and timers go.
-    game->tm->cancelAll();
-    game->timerStash->cancelAll();
+    game->tm.cancelAll();
+    game->timerStash.cancelAll();
     engine->scenes.gotoScene(row.name);
     engine->runFrame();
     entered = engine->frame();

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/App.h"
@@ -11,70 +10,81 @@
 #include "game/config.h"
 
 namespace eng {
+class Banner;
 class Scene;
 }  // namespace eng
 
 namespace lumidor {
 
+class Alert;
+class Collision;
 class Controle;
 class DisplayInfo;
-class Wall;
-class Alert;
+class Runs;
+class SceneFlow;
 class Score2;
+class ScoreGoogle;
 class Settings;
+class SettingsApplier;
 class SettingsMenu;
 class Sound;
-class Collision;
-class ScoreGoogle;
-class Runs;
-class transitionManager;
+class Wall;
 class timerManager;
+class transitionManager;
 
 class Game;
 /// Builds one scene object; called by the scene manager at the change of scene.
 using SceneMaker = std::function<std::unique_ptr<eng::Scene>(Game&)>;
 
-/// The game's context: the run's globals and service modules, built by boot and handed by
-/// reference to every scene. Nothing of the game is global; a test builds a fresh one.
-///
-/// Services are reached as `game.sound->playTheme()`, `game.timerStash->add(...)`,
-/// `game.tm->add(...)`. They exist from boot on; before boot every pointer is null.
+struct GameOptions {
+  /// --banners: banners are drawn even when the player's settings leave them off (every
+  /// banner request is traced either way).
+  bool banners = config::kBannersEnabled;
+};
+
+/// The game's context, handed by reference to every scene: the run's globals and its
+/// services. Building it is the boot up to the first scene: every service exists from then on
+/// and none is ever null. Nothing of the game is global; a test builds a fresh one.
 class Game {
  public:
-  explicit Game(eng::Engine& engine);
+  Game(eng::Engine& engine, GameOptions options);
+  explicit Game(eng::Engine& engine) : Game(engine, GameOptions{}) {}
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   eng::Engine& engine;
-
-  /// --banners: banners are drawn even when the player's settings leave them off (every
-  /// banner request is traced either way); set before boot.
-  bool banners = config::kBannersEnabled;
+  const GameOptions options;
 
   // Globals set at boot.
-  float _W = 480;
-  float _H = 320;
+  static constexpr float _W = config::kContentWidth;
+  static constexpr float _H = config::kContentHeight;
   eng::Banner& ads;
-  std::string appID;
-  std::string provider;
-  std::unique_ptr<transitionManager> tm;
-  timerManager* timerStash = nullptr;   ///< bound to the timerManager module at boot
-  std::shared_ptr<SceneRecord> params;  ///< the boot record; never replaced after boot
+  const std::string appID = config::kAdUnitId;
+  const std::string provider = config::kAdProvider;
+  /// The boot record; never replaced.
+  const std::shared_ptr<SceneRecord> params;
 
-  // Service modules, in boot's load order.
-  std::unique_ptr<Controle> controle;
-  std::unique_ptr<DisplayInfo> displayInfo;
-  std::unique_ptr<Wall> wall;
-  std::unique_ptr<Alert> alert;
-  std::unique_ptr<Score2> score2;
-  std::unique_ptr<Settings> settings;  ///< the player's choices ("settings.json"), read at boot
-  std::unique_ptr<SettingsMenu> settingsMenu;  ///< the settings screen (main menu, pause overlay)
-  std::unique_ptr<Sound> sound;
-  std::unique_ptr<Collision> collision;
-  std::unique_ptr<ScoreGoogle> scoreGoogle;
-  std::unique_ptr<timerManager> timerManagerModule;
-  std::unique_ptr<Runs> runs;  ///< the player's recorded runs, best runs and ghosts
+ private:
+  struct Services;  // GameServices.h: built once, in order
+  std::unique_ptr<Services> services_;
+
+ public:
+  SceneFlow& flow;
+  timerManager& timerStash;
+  transitionManager& tm;
+  Sound& sound;
+  Score2& score2;
+  Settings& settings;  ///< the player's choices ("settings.json")
+  SettingsApplier& settingsApplier;
+  SettingsMenu& settingsMenu;  ///< the settings screen (main menu, pause overlay)
+  DisplayInfo& displayInfo;
+  Controle& controle;
+  Alert& alert;
+  ScoreGoogle& scoreGoogle;
+  Wall& wall;
+  Collision& collision;
+  Runs& runs;  ///< the player's recorded runs, best runs and ghosts
 
   /// Change of scene with a record (shared: a level's record outlives it), or by name alone.
   /// The change happens at the end of the frame; asked twice in one frame, the last one wins.
@@ -83,21 +93,16 @@ class Game {
                  eng::SceneEffect effect = eng::SceneEffect::None);
   bool gotoScene(const std::string& name);
   /// The record handed to the current scene (null when none). Read it in create().
-  std::shared_ptr<SceneRecord> receivedRecord() const { return incoming_; }
+  std::shared_ptr<SceneRecord> receivedRecord() const;
 
   /// Registers a scene by name ("mundo01.fase1"). Used by the scene registry and by tests.
   void registerScene(const std::string& name, SceneMaker make);
 
   void log(const std::string& text) { engine.log(text); }
-
- private:
-  std::shared_ptr<SceneRecord> pending_;
-  std::shared_ptr<SceneRecord> incoming_;
 };
 
-/// Runs the boot sequence: builds the services in order, makes sure the saved tables exist,
-/// registers every scene and changes to "splash" with `params` (or, for tests and the
-/// --scene flag, to `firstScene` by name alone).
+/// Registers every scene and changes to "splash" with `params` (or, for tests and the
+/// --scene flag, to `firstScene` by name alone), entering it at once.
 void boot(Game& game, const std::string& firstScene = "splash");
 
 }  // namespace lumidor

@@ -3,6 +3,10 @@
 // Settings of the build: identifiers and link targets live here and nowhere else.
 namespace lumidor::config {
 
+/// The content area, in points: landscape, letterboxed into the window.
+inline constexpr float kContentWidth = 480;
+inline constexpr float kContentHeight = 320;
+
 inline constexpr const char* kGameName = "Lumidor";
 /// The name of the preferences folder and of the installed files.
 inline constexpr const char* kAppId = "lumidor";

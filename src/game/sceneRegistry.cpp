@@ -1,4 +1,4 @@
-#include <initializer_list>
+#include <string_view>
 
 #include "game/Game.h"
 #include "game/scenes.h"
@@ -12,13 +12,10 @@ struct SceneEntry {
   std::unique_ptr<eng::Scene> (*make)(Game&);
 };
 
-}  // namespace
-
-void registerScenes(Game& game) {
-  // Every scene name the game knows, with the factory that builds it.
-  // One scene a line, so that adding one touches one line.
-  // clang-format off
-  const std::initializer_list<SceneEntry> scenes = {
+// Every scene name the game knows, with the factory that builds it.
+// One scene a line, so that adding one touches one line.
+// clang-format off
+constexpr SceneEntry kScenes[] = {
       {"splash", makeSplash},
       {"mainMenu", makeMainMenu},
       {"mapaFases", makeMapaFases},
@@ -39,9 +36,19 @@ void registerScenes(Game& game) {
       {"mundo01.fase12", makeLevel<12>},
       {"mundo01.fase13", makeLevel<13>},
       {"mundo01.fase13_2", makeSubLevel13},
-  };
-  // clang-format on
-  for (const SceneEntry& entry : scenes) game.registerScene(entry.name, entry.make);
+};
+// clang-format on
+
+}  // namespace
+
+void registerScenes(Game& game) {
+  for (const SceneEntry& entry : kScenes) game.registerScene(entry.name, entry.make);
+}
+
+bool isSceneName(std::string_view name) {
+  for (const SceneEntry& entry : kScenes)
+    if (name == entry.name) return true;
+  return false;
 }
 
 }  // namespace lumidor

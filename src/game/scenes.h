@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/scene/Scene.h"
 
@@ -27,7 +28,9 @@ std::unique_ptr<eng::Scene> makeLevel(Game& game);
 /// The second half of level 13, "mundo01.fase13_2".
 std::unique_ptr<eng::Scene> makeSubLevel13(Game& game);
 
-/// Registers every scene of the game with the scene manager (boot step 10).
+/// Registers every scene of the game with the scene manager (at boot).
 void registerScenes(Game& game);
+/// Whether the game has a scene of that name (checked before anything is built or written).
+bool isSceneName(std::string_view name);
 
 }  // namespace lumidor

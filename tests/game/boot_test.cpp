@@ -50,14 +50,10 @@ TEST(Boot, BuildsTheGlobalsAndServicesInOrder) {
   ASSERT_TRUE(g.params);
   EXPECT_EQ(g.params->toJson(), (json{{"actualPhase", "mundo01.fase"}}));
   EXPECT_EQ(g.receivedRecord(), g.params);
-  ASSERT_TRUE(g.tm);
-  EXPECT_EQ(g.tm->transitionId, 1);
-  ASSERT_NE(g.timerStash, nullptr);
-  EXPECT_TRUE(g.controle && g.displayInfo && g.wall && g.alert && g.score2 && g.sound &&
-              g.collision && g.scoreGoogle);
+  EXPECT_EQ(g.tm.transitionId, 1);
   EXPECT_TRUE(t.engine().physics.isRunning());
-  ASSERT_TRUE(g.wall->bottomWall);
-  EXPECT_NE(g.wall->bottomWall->body(), nullptr);
+  ASSERT_TRUE(g.wall.bottomWall);
+  EXPECT_NE(g.wall.bottomWall->body(), nullptr);
   EXPECT_EQ(t.trace("leaderboard").at(0)["provider"], "google");
 }
 
@@ -96,7 +92,7 @@ TEST(SceneFlow, TheRecordReachesTheNextSceneAndAbsentDiffersFromEmpty) {
   auto record = std::make_shared<SceneRecord>();
   record->actualPhase = "mundo01.fase13";
   record->subFase = "";
-  record->cancelTransitionManager = t.game().tm.get();
+  record->cancelTransitionManager = &t.game().tm;
   t.gotoScene("next", record);
   EXPECT_EQ(seen, record);
   EXPECT_EQ(t.trace("scene").back()["record"], (json{{"actualPhase", "mundo01.fase13"},

@@ -67,6 +67,8 @@ struct TestGameOptions {
   std::filesystem::path dataDir;
   /// Load img/ and sounds/ from here instead of the game's assets.
   std::filesystem::path assetDir;
+  /// As with --banners: the banner requests are drawn.
+  bool banners = true;
 };
 
 class TestGame {
@@ -75,12 +77,21 @@ class TestGame {
       : dir_(std::make_unique<TempDir>()),
         dataDir_(options.dataDir.empty() ? dir_->path() : options.dataDir),
         engine_(std::make_unique<eng::Engine>(makeOptions(dataDir_, options))),
-        game_(std::make_unique<lumidor::Game>(*engine_)) {
-    game_->banners = true;  // the banner requests are drawn in tests, as with --banners
-  }
+        banners_(options.banners) {}
 
   eng::Engine& engine() { return *engine_; }
-  lumidor::Game& game() { return *game_; }
+  /// The game, made (its services built, as at boot) the first time it is asked for: files a
+  /// test writes before that are there when the services read them.
+  lumidor::Game& game() {
+    if (!game_) {
+      game_ = std::make_unique<lumidor::Game>(*engine_, lumidor::GameOptions{.banners = banners_});
+      for (auto& [name, make] : scenesBefore_) game_->registerScene(name, std::move(make));
+      scenesBefore_.clear();
+    }
+    return *game_;
+  }
+  /// Before the game is made: as a start with or without --banners.
+  void setBanners(bool on) { banners_ = on; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   std::filesystem::path file(const std::string& name) const { return dataDir_ / name; }
   bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
@@ -89,12 +100,15 @@ class TestGame {
 
   /// Registers a scene (call before or after boot).
   void registerScene(const std::string& name, lumidor::SceneMaker make) {
-    game_->registerScene(name, std::move(make));
+    if (game_)
+      game_->registerScene(name, std::move(make));
+    else
+      scenesBefore_.emplace_back(name, std::move(make));
   }
   /// Registers a scene built from two lambdas.
   void registerScene(const std::string& name, LambdaScene::CreateFn create,
                      std::function<void()> clean = {}) {
-    game_->registerScene(name, [create, clean](lumidor::Game&) {
+    registerScene(name, [create, clean](lumidor::Game&) {
       return std::make_unique<LambdaScene>(create, clean);
     });
   }
@@ -102,14 +116,14 @@ class TestGame {
   /// Boots; when `firstScene` is given, boot goes there by name instead of "splash". Boot
   /// enters the first scene at once, before any frame runs.
   void boot(const std::string& firstScene = "splash") {
-    lumidor::boot(*game_, firstScene);  // enters the first scene at once
+    lumidor::boot(game(), firstScene);  // enters the first scene at once
   }
   /// Asks for a change of scene and runs one frame (the change happens at its end).
   void gotoScene(const std::string& name, std::shared_ptr<lumidor::SceneRecord> record = nullptr) {
     if (record)
-      game_->gotoScene(name, std::move(record));
+      game().gotoScene(name, std::move(record));
     else
-      game_->gotoScene(name);
+      game().gotoScene(name);
     engine_->runFrame();
   }
   void frames(int n) { engine_->runFrames(n); }
@@ -167,6 +181,8 @@ class TestGame {
   std::unique_ptr<TempDir> dir_;
   std::filesystem::path dataDir_;
   std::unique_ptr<eng::Engine> engine_;
+  bool banners_;
+  std::vector<std::pair<std::string, lumidor::SceneMaker>> scenesBefore_;
   std::unique_ptr<lumidor::Game> game_;
 };
 

@@ -6,15 +6,22 @@
 #include "engine/display/Group.h"
 #include "engine/time/Timers.h"
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class SceneFlow;
+class Sound;
+class timerManager;
 struct SceneRecord;
 
 /// The defeat sequence and the debris burst.
 class Alert {
  public:
-  explicit Alert(Game& game) : game_(game) {}
+  Alert(eng::Engine& engine, Sound& sound, timerManager& timerStash, SceneFlow& flow)
+      : engine_(engine), sound_(sound), timerStash_(timerStash), flow_(flow) {}
 
   /// Stops the saw loop, pauses physics, and 500 ms later (a timer of the stash, so the pause
   /// overlay holds it) stops the crush sound, drops every global listener and changes to
@@ -29,7 +36,10 @@ class Alert {
   bool handOverPending() const;
 
  private:
-  Game& game_;
+  eng::Engine& engine_;
+  Sound& sound_;
+  timerManager& timerStash_;
+  SceneFlow& flow_;
   std::optional<eng::TimerId> handOver_;
   std::shared_ptr<SceneRecord> record_;
 };

@@ -1,9 +1,10 @@
 #include "game/classes/Collision.h"
 
+#include "engine/App.h"
 #include "engine/input/Events.h"
-#include "game/Game.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Sound.h"
+#include "game/config.h"
 
 namespace lumidor {
 
@@ -32,13 +33,13 @@ void Collision::destroyPlayer(eng::DisplayObject* hazard, eng::DisplayObject* he
   if (!start(hazard, hero) && !start(hero, hazard)) return;
   killed_ = hero->shared_from_this();
   removeAll(*hero);
-  game_.sound->playCrush();
-  game_.alert->show(std::move(record));
+  sound_.playCrush();
+  alert_.show(std::move(record));
 }
 
 void Collision::removeAll(eng::DisplayObject& object) {
   object.setTouchListener(nullptr);
-  game_.engine.events.removeAll();
+  engine_.events.removeAll();
   object.removeSelf();
 }
 

@@ -4,15 +4,21 @@
 
 #include "engine/display/DisplayObject.h"
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class Alert;
+class Sound;
 struct SceneRecord;
 
 /// Kill on overlap for hazards that a level checks by position.
 class Collision {
  public:
-  explicit Collision(Game& game) : game_(game) {}
+  Collision(eng::Engine& engine, Alert& alert, Sound& sound)
+      : engine_(engine), alert_(alert), sound_(sound) {}
 
   /// True when the drawn boxes of `a` and `b` overlap, edges and corners included; false when
   /// either is missing.
@@ -26,7 +32,9 @@ class Collision {
   void removeAll(eng::DisplayObject& object);
 
  private:
-  Game& game_;
+  eng::Engine& engine_;
+  Alert& alert_;
+  Sound& sound_;
   std::weak_ptr<eng::DisplayObject> killed_;
 };
 

@@ -4,15 +4,20 @@
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class DisplayInfo;
 
 /// The shared set of on-screen buttons (left, right, up and the nearly invisible jump zone)
 /// and the exit question on the "back" key.
 class Controle {
  public:
-  explicit Controle(Game& game) : game_(game) {}
+  Controle(eng::Engine& engine, const DisplayInfo& displayInfo)
+      : engine_(engine), displayInfo_(displayInfo) {}
 
   /// Builds a new set in `parent` (default: the current scene's group) in the order left,
   /// right, zone, up, and binds it to the named controls "left", "right", "jump". Binds no
@@ -33,7 +38,8 @@ class Controle {
   bool askExit();
 
  private:
-  Game& game_;
+  eng::Engine& engine_;
+  const DisplayInfo& displayInfo_;
 };
 
 }  // namespace lumidor

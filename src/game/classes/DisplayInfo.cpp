@@ -2,14 +2,16 @@
 
 #include <array>
 
+#include "engine/App.h"
 #include "engine/display/Display.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
 #include "engine/system/Banner.h"
 #include "engine/system/Platform.h"
-#include "game/Game.h"
+#include "game/SceneFlow.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
+#include "game/config.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/settings/SettingsMenu.h"
 
@@ -36,7 +38,7 @@ bool over(const eng::DisplayObject& obj, const eng::TouchEvent& e) {
 
 void DisplayInfo::showTime(std::optional<int> start) {
   seconds = start.value_or(0);
-  eng::Engine& engine = game_.engine;
+  eng::Engine& engine = engine_;
   eng::Group& hud = engine.stage.overlay();
 
   eng::RoundedRect& backing =
@@ -54,7 +56,7 @@ void DisplayInfo::showTime(std::optional<int> start) {
   eng::Text& text =
       engine.display.newText(hud, shown, kClockTextLeft, kClockTextTop, kClockTextSize);
   clockText = text;
-  game_.timerStash->add(
+  timerStash_.add(
       1000, [this] { tick(); }, 0);
 
   eng::Image& icon = engine.display.newImage(hud, "img/clock.png", kClockIconW, kClockIconH);
@@ -74,7 +76,7 @@ void DisplayInfo::tick() {
 
 eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
   returnScene_ = returnScene;
-  eng::Engine& engine = game_.engine;
+  eng::Engine& engine = engine_;
   eng::Display& d = engine.display;
   eng::Group& hud = engine.stage.overlay();
 
@@ -89,9 +91,10 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
 
   // The dim layer and the panel have no touch listener, so touches pass them to the level.
   // Past the content on every side, over what a screen of another shape shows in its bars.
-  eng::Rect& dim = d.newRect(layer, -game_._W, -game_._H, 3 * game_._W, 3 * game_._H);
+  eng::Rect& dim = d.newRect(layer, -config::kContentWidth, -config::kContentHeight,
+                             3 * config::kContentWidth, 3 * config::kContentHeight);
   dim.paint.fill = {0, 0, 0, 140};
-  eng::Rect& panel = d.newRect(layer, 0, 0, kPanelWidth, game_._H);
+  eng::Rect& panel = d.newRect(layer, 0, 0, kPanelWidth, config::kContentHeight);
   panel.paint.fill = {24, 28, 44, 255};
 
   auto icon = [&](const char* file, float x, float y, eng::Ref<eng::Image>& field) {
@@ -101,19 +104,19 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
     return &img;
   };
   // The column starts below the pause button, so a second tap on pause lands on no icon.
-  const float midY = game_._H / 2;
+  const float midY = config::kContentHeight / 2;
   const float column = kPanelWidth / 2;
   eng::Image* resume = icon("img/icon_back.png", kPanelWidth, midY, resumeIcon);
   eng::Image* menu = icon("img/menu.png", column, kReturnY + kIconGap, menuIcon);
   eng::Image* ret = icon("img/icon_return.png", column, kReturnY, returnIcon);
   eng::Image* social = icon("img/icon_facebook.png", column, midY + kIconGap, socialIcon);
-  eng::Image* video = icon("img/icon_youtube.png", column, game_._H - 30, videoIcon);
+  eng::Image* video = icon("img/icon_youtube.png", column, config::kContentHeight - 30, videoIcon);
   eng::Image* gear = icon("img/icon_settings.png", column, midY + 2 * kIconGap, settingsIcon);
 
   button.setTouchListener([this, &button](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began) {
-      game_.timerStash->pauseAll();
-      game_.sound->pauseTheme();
+      timerStash_.pauseAll();
+      sound_.pauseTheme();
     } else if (e.phase == eng::TouchPhase::Ended && over(button, e)) {
       // A touch that slid off the button paused the timers but shows nothing.
       showOverlay();
@@ -128,31 +131,31 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
   // Leaving the level from here stops its saw loop, as every other way out does.
   ret->setTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended) {
-      game_.sound->clickDefault();
-      game_.sound->stopGear();
-      game_.gotoScene(returnScene_, game_.params);
+      sound_.clickDefault();
+      sound_.stopGear();
+      flow_.gotoScene(returnScene_, params_);
     }
     return true;
   });
   menu->setTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended) {
-      game_.sound->clickDefault();
-      game_.sound->stopGear();
-      game_.gotoScene("mainMenu", game_.params);
+      sound_.clickDefault();
+      sound_.stopGear();
+      flow_.gotoScene("mainMenu", params_);
     }
     return true;
   });
   social->setTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended) {
-      game_.sound->clickDefault();
-      game_.engine.platform.openURL(config::kSocialPageUrl);
+      sound_.clickDefault();
+      engine_.platform.openURL(config::kSocialPageUrl);
     }
     return true;
   });
   video->setTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended) {
-      game_.sound->clickDefault();
-      game_.engine.platform.openURL(config::kVideoUrl);
+      sound_.clickDefault();
+      engine_.platform.openURL(config::kVideoUrl);
     }
     return true;
   });
@@ -160,11 +163,11 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
   // The settings open over the overlay; the level stays frozen under both.
   gear->setTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended) {
-      game_.sound->clickDefault();
-      game_.settingsMenu->open(game_.engine.stage.overlay(), [this] {
+      sound_.clickDefault();
+      settingsMenu_.open(engine_.stage.overlay(), [this] {
         // Back on the overlay, with the focus on the cog.
         if (eng::Image* cog = settingsIcon.get())
-          game_.engine.stage.modalFocus = eng::Ref<eng::DisplayObject>(*cog);
+          engine_.stage.modalFocus = eng::Ref<eng::DisplayObject>(*cog);
       });
     }
     return true;
@@ -177,8 +180,8 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
     if (!back && e.keyName != kPauseKey) return false;
     if (e.phase != eng::KeyPhase::Down) return true;
     if (!overlayShown()) {
-      game_.timerStash->pauseAll();
-      game_.sound->showHide();
+      timerStash_.pauseAll();
+      sound_.showHide();
       showOverlay();
     } else if (back) {
       resumeRun();
@@ -190,8 +193,8 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
 }
 
 void DisplayInfo::resumeRun() {
-  game_.timerStash->resumeAll();
-  game_.sound->resumeTheme();
+  timerStash_.resumeAll();
+  sound_.resumeTheme();
 }
 
 bool DisplayInfo::overlayShown() const {
@@ -207,9 +210,9 @@ void DisplayInfo::showOverlay() {
   if (eng::Group* parent = layer->parent()) parent->toFront(*layer);
   // A pause that pauses: the level stands still under the overlay, which alone takes touches
   // and keys (the arrows move the focus among its icons, from the resume icon on).
-  eng::Engine& engine = game_.engine;
+  eng::Engine& engine = engine_;
   engine.scenes.freeze(true);
-  game_.sound->pauseGear();
+  sound_.pauseGear();
   if (!engine.stage.modal.get()) {
     engine.stage.modal = eng::Ref<eng::DisplayObject>(*layer);
     if (eng::Image* icon = resumeIcon.get())
@@ -221,9 +224,9 @@ void DisplayInfo::hideOverlay() {
   eng::Group* layer = overlay.get();
   if (!layer) return;
   layer->setVisible(false);
-  eng::Engine& engine = game_.engine;
+  eng::Engine& engine = engine_;
   engine.scenes.freeze(false);
-  game_.sound->resumeGear();
+  sound_.resumeGear();
   if (engine.stage.modal.get() == layer) {
     engine.stage.modal.reset();
     engine.stage.modalFocus.reset();
@@ -231,8 +234,8 @@ void DisplayInfo::hideOverlay() {
 }
 
 void DisplayInfo::showAds(float y) {
-  game_.ads.init(game_.provider, game_.appID, [](const std::string&) {});
-  game_.ads.show("banner", y);
+  engine_.banner.init(config::kAdProvider, config::kAdUnitId, [](const std::string&) {});
+  engine_.banner.show("banner", y);
 }
 
 }  // namespace lumidor

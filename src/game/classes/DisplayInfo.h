@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,16 +12,32 @@
 #include "engine/display/Text.h"
 #include "engine/input/Events.h"
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class SceneFlow;
+class SettingsMenu;
+class Sound;
+class timerManager;
+struct SceneRecord;
 
 /// What a level shows over its play field: the run clock, the pause button and overlay (with
 /// the "back" key), and the banner. Its pieces go into the current scene's overlay group, so
 /// they leave with the scene.
 class DisplayInfo {
  public:
-  explicit DisplayInfo(Game& game) : game_(game) {}
+  /// The pause overlay's icons lead to the menus with the boot record `params`.
+  DisplayInfo(eng::Engine& engine, timerManager& timerStash, Sound& sound,
+              SettingsMenu& settingsMenu, SceneFlow& flow, std::shared_ptr<SceneRecord> params)
+      : engine_(engine),
+        timerStash_(timerStash),
+        sound_(sound),
+        settingsMenu_(settingsMenu),
+        flow_(flow),
+        params_(std::move(params)) {}
 
   // Run clock.
   /// Sets `seconds` to `start` (or 0), shows the clock near the top right and starts its
@@ -67,7 +84,12 @@ class DisplayInfo {
   void tick();
   /// What the resume icon's touch does first: the stash's timers and the theme go on.
   void resumeRun();
-  Game& game_;
+  eng::Engine& engine_;
+  timerManager& timerStash_;
+  Sound& sound_;
+  SettingsMenu& settingsMenu_;
+  SceneFlow& flow_;
+  std::shared_ptr<SceneRecord> params_;
   std::string returnScene_;
 };
 

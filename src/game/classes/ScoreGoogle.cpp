@@ -3,10 +3,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/App.h"
 #include "engine/system/Leaderboard.h"
-#include "game/Game.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/classes/Score2.h"
+#include "game/config.h"
 
 namespace lumidor {
 
@@ -20,14 +21,15 @@ long long saturatingAdd(long long a, long long b) {
 
 }  // namespace
 
-ScoreGoogle::ScoreGoogle(Game& game) : game_(game) {
-  game_.score2->loadServiceScore(kScoreFile);
-  game_.engine.leaderboard.init(config::kLeaderboardProvider, [](const std::string&) {});
+ScoreGoogle::ScoreGoogle(eng::Engine& engine, Score2& tables, const DisplayInfo& displayInfo)
+    : engine_(engine), tables_(tables), displayInfo_(displayInfo) {
+  tables_.loadServiceScore(kScoreFile);
+  engine_.leaderboard.init(config::kLeaderboardProvider, [](const std::string&) {});
 }
 
 nlohmann::json ScoreGoogle::checkPointsGamePhase(long long points) {
-  nlohmann::json list = game_.score2->loadServiceScore(kScoreFile);
-  const long long gain = saturatingAdd(points, -static_cast<long long>(game_.displayInfo->seconds));
+  nlohmann::json list = tables_.loadServiceScore(kScoreFile);
+  const long long gain = saturatingAdd(points, -static_cast<long long>(displayInfo_.seconds));
   if (std::optional<long long> total = Score2::scoreOf(list)) {
     // A gain of zero or less replaces the score instead of lowering it.
     list[0] = gain > 0 ? saturatingAdd(*total, gain) : gain;
@@ -46,12 +48,12 @@ void ScoreGoogle::init() {
   show();
 }
 
-void ScoreGoogle::loginInit() { game_.engine.leaderboard.login(); }
+void ScoreGoogle::loginInit() { engine_.leaderboard.login(); }
 
 void ScoreGoogle::submitScoreListener(long long value) {
-  game_.engine.leaderboard.setHighScore(config::kLeaderboardId, value);
+  engine_.leaderboard.setHighScore(config::kLeaderboardId, value);
 }
 
-void ScoreGoogle::showLeaderboardListener() { game_.engine.leaderboard.show("leaderboards"); }
+void ScoreGoogle::showLeaderboardListener() { engine_.leaderboard.show("leaderboards"); }
 
 }  // namespace lumidor

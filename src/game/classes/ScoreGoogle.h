@@ -2,16 +2,22 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class DisplayInfo;
+class Score2;
 
 /// The level score rule and the leaderboard requests (provider "google").
 class ScoreGoogle {
  public:
   /// Reads the score list (creating "serviceGoogleScore.json" when missing) and initialises
   /// the leaderboard service.
-  explicit ScoreGoogle(Game& game);
+  /// Reads the score list (made when missing) and starts the leaderboard service.
+  ScoreGoogle(eng::Engine& engine, Score2& tables, const DisplayInfo& displayInfo);
 
   /// The score list with its first element updated by the level's `points` minus the run
   /// clock's seconds: added when that gain is positive, replacing the score otherwise. Not
@@ -32,7 +38,9 @@ class ScoreGoogle {
   void showLeaderboardListener();
 
  private:
-  Game& game_;
+  eng::Engine& engine_;
+  Score2& tables_;
+  const DisplayInfo& displayInfo_;
 };
 
 }  // namespace lumidor

@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/App.h"
 #include "engine/display/Display.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Stage.h"
-#include "game/Game.h"
+#include "game/SceneFlow.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Alert.h"
 #include "game/classes/Score2.h"
@@ -13,16 +14,27 @@
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
+#include "game/config.h"
 
 namespace lumidor {
 
-Wall::Wall(Game& game) : game_(game) { init(); }
+Wall::Wall(eng::Engine& engine, Alert& alert, Sound& sound, timerManager& timerStash,
+           Score2& tables, ScoreGoogle& scoreGoogle, SceneFlow& flow)
+    : engine_(engine),
+      alert_(alert),
+      sound_(sound),
+      timerStash_(timerStash),
+      tables_(tables),
+      scoreGoogle_(scoreGoogle),
+      flow_(flow) {
+  init();
+}
 
 void Wall::init() {
-  eng::Engine& engine = game_.engine;
+  eng::Engine& engine = engine_;
   eng::Group& edges = engine.stage.persistent();
 
-  eng::Rect& wall = engine.display.newRect(edges, -5, 0, 1, game_._H);
+  eng::Rect& wall = engine.display.newRect(edges, -5, 0, 1, config::kContentHeight);
   wall.myName = "leftWall";
   wall.setVisible(false);
   engine.physics.addBody(wall, eng::BodyDef{});
@@ -40,21 +52,21 @@ void Wall::init() {
 }
 
 void Wall::collision(const std::string& /*sceneName*/, std::shared_ptr<SceneRecord> record) {
-  game_.log("colidiu");
-  game_.alert->show(std::move(record));
+  engine_.log("colidiu");
+  alert_.show(std::move(record));
 }
 
 void Wall::retry(std::shared_ptr<SceneRecord> record) {
   if (!record || !record->actualPhase) return;
-  game_.sound->stopGear();
-  game_.sound->stopCrush();
-  game_.sound->stopTheme();
-  game_.timerStash->cancelAll();
+  sound_.stopGear();
+  sound_.stopCrush();
+  sound_.stopTheme();
+  timerStash_.cancelAll();
   if (record->cancelTransitionManager) record->cancelTransitionManager->cancelAll();
-  if (auto score = Score2::scoreOf(game_.score2->loadServiceScore(kScoreFile))) {
-    game_.scoreGoogle->submit(*score);
+  if (auto score = Score2::scoreOf(tables_.loadServiceScore(kScoreFile))) {
+    scoreGoogle_.submit(*score);
   }
-  game_.gotoScene(*record->actualPhase);
+  flow_.gotoScene(*record->actualPhase);
 }
 
 }  // namespace lumidor

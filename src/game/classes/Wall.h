@@ -5,9 +5,18 @@
 
 #include "engine/display/Shapes.h"
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class Alert;
+class SceneFlow;
+class Score2;
+class ScoreGoogle;
+class Sound;
+class timerManager;
 struct SceneRecord;
 
 /// The screen-edge bodies every scene shares (made once at boot, in no scene), and the entry
@@ -15,7 +24,9 @@ struct SceneRecord;
 class Wall {
  public:
   /// Builds the edge bodies (the physics world must be running).
-  explicit Wall(Game& game);
+  /// Builds the screen-edge bodies, once for the whole run.
+  Wall(eng::Engine& engine, Alert& alert, Sound& sound, timerManager& timerStash, Score2& tables,
+       ScoreGoogle& scoreGoogle, SceneFlow& flow);
 
   /// Builds the solid left wall "leftWall" and the fall sensor "bottomWall" (top at y 330).
   void init();
@@ -36,7 +47,13 @@ class Wall {
   static constexpr float kSensorLeft = -1000, kSensorWidth = 5000;
 
  private:
-  Game& game_;
+  eng::Engine& engine_;
+  Alert& alert_;
+  Sound& sound_;
+  timerManager& timerStash_;
+  Score2& tables_;
+  ScoreGoogle& scoreGoogle_;
+  SceneFlow& flow_;
 };
 
 }  // namespace lumidor

@@ -51,7 +51,7 @@ class fase1 : public LevelSkeleton {
   }
 
   void openingAction(eng::DisplayObject&) override {
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     if (eng::Image* gate = gate_.get()) raiseGate(*gate);
   }
 

@@ -161,7 +161,7 @@ constexpr double kRockMs = 1000;  // a rock carries the hero this long after the
 class fase11 : public LevelSkeleton {
  public:
   explicit fase11(Game& game)
-      : LevelSkeleton(game, fase11Settings()), rocks_(*game.tm, settings_.rocks.size()) {}
+      : LevelSkeleton(game, fase11Settings()), rocks_(game.tm, settings_.rocks.size()) {}
 
  protected:
   void build(eng::Group& group) override {
@@ -212,7 +212,7 @@ class fase11 : public LevelSkeleton {
     eng::DisplayObject* rock = nullptr;
     if (e.between(tags::kHero, tags::kRock, nullptr, &rock)) rocks_.touch(*rock, kRockMs);
     if (e.between(tags::kHero, tags::kLineSensor1)) {
-      game_.sound->playFish();  // every crossing; the fish wakes once and stays awake
+      game_.sound.playFish();  // every crossing; the fish wakes once and stays awake
       fishActive_ = true;
     }
     if (e.between(tags::kHero, tags::kLineSensorGear1)) jumpWheel(wheel11_.get());

@@ -204,7 +204,7 @@ constexpr Box kGoalFloor{2335, 130, 50, 30};
 class fase12 : public LevelSkeleton {
  public:
   explicit fase12(Game& game)
-      : LevelSkeleton(game, fase12Settings()), rocks_(*game.tm, std::size(kRocks)) {}
+      : LevelSkeleton(game, fase12Settings()), rocks_(game.tm, std::size(kRocks)) {}
 
   // What tests look at.
   float drift() const { return drift_; }
@@ -287,7 +287,7 @@ class fase12 : public LevelSkeleton {
 
   void openingAction(eng::DisplayObject& key) override {
     eng::DisplayObject* gate = key.myName == tags::kKey2 ? gate2_.get() : gate1_.get();
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     if (gate) raiseGate(*gate);
   }
 

@@ -127,8 +127,8 @@ class fase13 : public LevelSkeleton {
   void build(eng::Group& group) override {
     // While the checkpoint holds, the run starts beside the exit; a watched run starts where
     // its player did, at the level's start.
-    const bool watch = game_.runs && game_.runs->aboutToWatch(settings_.sceneName);
-    if (!watch && kLevel13Checkpoint.reached(*game_.score2)) {
+    const bool watch = game_.runs.aboutToWatch(settings_.sceneName);
+    if (!watch && kLevel13Checkpoint.reached(game_.score2)) {
       settings_.heroStart = kStartPastCheckpoint;
       partWay_ = true;
     }
@@ -196,7 +196,7 @@ class fase13 : public LevelSkeleton {
   void addPad(eng::Group& group, std::size_t i) {
     const ColourPad& table = kPads[i];
     pads_[i].image = add(group, Picture{kBlue, kPadW, kPadH, table.cx, table.cy});
-    pads_[i].timer = game_.timerStash->add(
+    pads_[i].timer = game_.timerStash.add(
         kPadSwitchMs, [this, i] { switchPad(i); }, 0);
   }
 
@@ -240,17 +240,17 @@ class fase13 : public LevelSkeleton {
   void exit() {
     if (!beginEnding()) return;
     // Passing the exit is this level's win; a watched run writes no checkpoint.
-    const bool watched = game_.runs && game_.runs->watching();
-    if (game_.runs) game_.runs->levelWon();
-    if (!watched) kLevel13Checkpoint.write(*game_.score2, 1);
-    game_.timerStash->cancelAll();  // the clock and the pads stop
-    game_.sound->stopGear();
-    record_->sec = game_.displayInfo->getTime();
+    const bool watched = game_.runs.watching();
+    game_.runs.levelWon();
+    if (!watched) kLevel13Checkpoint.write(game_.score2, 1);
+    game_.timerStash.cancelAll();  // the clock and the pads stop
+    game_.sound.stopGear();
+    record_->sec = game_.displayInfo.getTime();
     record_->subFase = kSubLevel;
     Game& game = game_;
     std::shared_ptr<SceneRecord> record = record_;
-    game_.timerStash->add(kExitHandOverMs,
-                          [&game, record] { game.gotoScene("reloadScene", record); });
+    game_.timerStash.add(kExitHandOverMs,
+                         [&game, record] { game.gotoScene("reloadScene", record); });
     exitReached_ = true;
   }
 

@@ -141,7 +141,7 @@ class fase13_2 : public LevelSkeleton {
   }
 
   // The pair is won: the next visit to level 13 starts at its beginning again.
-  void onGoal() override { kLevel13Checkpoint.write(*game_.score2, 0); }
+  void onGoal() override { kLevel13Checkpoint.write(game_.score2, 0); }
 
  private:
   eng::Ref<eng::DisplayObject> gate_;

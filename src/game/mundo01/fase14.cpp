@@ -53,8 +53,8 @@ void fase14::create(eng::Group& group, eng::Group&) {
   if (game_.ads.isShown()) game_.ads.hide();
 
   // The new record has no happy status, so this is the game-over sound, not the victory.
-  game_.sound->stopTheme();
-  game_.sound->playGameover();
+  game_.sound.stopTheme();
+  game_.sound.playGameover();
 }
 
 void fase14::clean() {

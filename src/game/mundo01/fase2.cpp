@@ -71,7 +71,7 @@ class fase2 : public LevelSkeleton {
     // the goal sequence's win marking, right before its change of scene, undoes it.
     if (!ended()) markDefeat();
     for (const auto& spike : spikes_) {
-      game_.collision->destroyPlayer(spike.get(), hero(), record_);
+      game_.collision.destroyPlayer(spike.get(), hero(), record_);
     }
     for (std::size_t i = 0; i < 2; ++i) {
       if (eng::Image* spike = spikes_[i].get()) {

@@ -74,7 +74,7 @@ class fase3 : public LevelSkeleton {
 
   // The cage opens at once; the gate image only shows it, rising afterwards.
   void openingAction(eng::DisplayObject&) override {
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     for (auto& bar : bars_) {
       if (eng::DisplayObject* b = bar.get()) b->removeSelf();
     }

@@ -129,7 +129,7 @@ class fase5 : public LevelSkeleton {
 
  private:
   void layWalkway() {
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     eng::Rect* walkway = walkway_.get();
     if (!walkway) return;
     walkway->paint.fill = kWalkwayWhite;

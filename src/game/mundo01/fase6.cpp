@@ -174,7 +174,7 @@ class fase6 : public LevelSkeleton {
     for (auto& bar : bars_) {
       if (eng::DisplayObject* b = bar.get()) b->removeSelf();
     }
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     if (eng::DisplayObject* gate = gate_.get()) {
       eng::TweenParams rise;
       rise.time = kGateRise.time;

@@ -87,7 +87,7 @@ class fase7 : public LevelSkeleton {
   }
 
   void openingAction(eng::DisplayObject&) override {
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     if (eng::Image* gate = gate_.get()) raiseGate(*gate);
   }
 

@@ -155,7 +155,7 @@ class fase8 : public LevelSkeleton {
   }
 
   void openingAction(eng::DisplayObject&) override {
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     if (eng::DisplayObject* gate = gate_.get()) raiseGate(*gate);
   }
 

@@ -137,7 +137,7 @@ class fase9 : public LevelSkeleton {
   }
 
   void openingAction(eng::DisplayObject& key) override {
-    game_.sound->playOpenGrad();
+    game_.sound.playOpenGrad();
     if (key.myName == tags::kKey2) {
       if (eng::DisplayObject* gate = goalGate_.get()) raiseGate(*gate);
     } else if (eng::DisplayObject* door = door_.get()) {

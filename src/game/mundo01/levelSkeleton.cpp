@@ -71,19 +71,19 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   record_->nextPhase = settings_.nextPhase;
   record_->status = "happy.png";
   record_->blockBtnNext = false;
-  record_->cancelTransitionManager = game_.tm.get();
+  record_->cancelTransitionManager = &game_.tm;
 
   // 4. Music.
   startTheme();
-  if (settings_.sawLoop) game_.sound->playGear();
-  if (settings_.cancelStashAfterTheme) game_.timerStash->cancelAll();
+  if (settings_.sawLoop) game_.sound.playGear();
+  if (settings_.cancelStashAfterTheme) game_.timerStash.cancelAll();
 
   // 5. HUD.
-  game_.displayInfo->pause("mapaFases");
+  game_.displayInfo.pause("mapaFases");
   std::optional<int> clockStart;
   if (settings_.clockFromReceivedSec && received_ && received_->sec) clockStart = received_->sec;
-  game_.displayInfo->showTime(clockStart);
-  if (settings_.exitQuestionOnBack) game_.controle->back();
+  game_.displayInfo.showTime(clockStart);
+  if (settings_.exitQuestionOnBack) game_.controle.back();
 
   // 6, 8, 10. The level's objects, back to front, the hero among them.
   if (settings_.backdrop) addBackdrop(group, *settings_.backdrop);
@@ -95,24 +95,22 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
 
   // 11.
   if (settings_.topBanner) {
-    game_.displayInfo->showAds(0);
+    game_.displayInfo.showAds(0);
   } else {
     game_.ads.hide();
   }
   // The play is recorded from here on (or a kept run plays in the player's stead).
-  if (game_.runs)
-    game_.runs->levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clockStart,
-                             partWay_);
+  game_.runs.levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clockStart, partWay_);
 }
 
 void LevelSkeleton::clean() {
-  if (game_.runs) game_.runs->levelEnded();
+  game_.runs.levelEnded();
   engine_.events.removeAll();
   engine_.input.unbindAll();
 }
 
 void LevelSkeleton::startTheme() {
-  Sound& sound = *game_.sound;
+  Sound& sound = game_.sound;
   switch (settings_.themeStart) {
     case ThemeStart::Standard:
       sound.stopThemeMenu();
@@ -270,7 +268,7 @@ void LevelSkeleton::addControls(eng::Group& group) {
     engine_.input.bindControl("right", right);
     engine_.input.bindControl("jump", up);
   } else {
-    Controle& set = *game_.controle;
+    Controle& set = game_.controle;
     set.init(&group);
     left_ = set.left.get();
     right_ = set.right.get();
@@ -292,7 +290,7 @@ void LevelSkeleton::addControls(eng::Group& group) {
 }
 
 void LevelSkeleton::addJumpZone(eng::Group& group) {
-  eng::DisplayObject* zone = game_.controle->upZone.get();
+  eng::DisplayObject* zone = game_.controle.upZone.get();
   if (!zone || settings_.controls != ControlsVariant::SharedSetWithJumpZone) return;
   if (zone->parent() == &group) {
     group.toFront(*zone);
@@ -334,7 +332,7 @@ void LevelSkeleton::bindJump(eng::DisplayObject& control) {
     if (jumpReady_ != false) return false;
     eng::DisplayObject* h = hero_.get();
     if (!h || !h->body()) return false;
-    game_.sound->jump();
+    game_.sound.jump();
     jumpReady_ = true;
     h->body()->setLinearVelocity(0, -kJumpSpeed);
     onJump();
@@ -357,14 +355,14 @@ void LevelSkeleton::registerListeners() {
     if (e.keyName != kRetryKey) return false;
     if (e.phase == eng::KeyPhase::Down && beginEnding()) {
       markDefeat();
-      game_.wall->retry(record_);
+      game_.wall.retry(record_);
     }
     return true;
   });
 }
 
 void LevelSkeleton::frame() {
-  if (game_.runs) game_.runs->levelFrame(hero_.get());
+  game_.runs.levelFrame(hero_.get());
   if (eng::DisplayObject* h = hero_.get()) {
     // Standing still needs no move of the body; a step and a carry are one move.
     const float carry = heroCarry();
@@ -414,7 +412,7 @@ void LevelSkeleton::takeKey(eng::DisplayObject& key) {
   key.setVisible(false);
   openingAction(key);
   key.removeSelf();
-  game_.sound->playGetKey();
+  game_.sound.playGetKey();
 }
 
 // ---- Endings --------------------------------------------------------------------------------
@@ -435,14 +433,14 @@ void LevelSkeleton::markDefeat() {
   record_->blockBtnNext = true;
 }
 
-void LevelSkeleton::defeatSequence() { game_.wall->collision(settings_.sceneName, record_); }
+void LevelSkeleton::defeatSequence() { game_.wall.collision(settings_.sceneName, record_); }
 
 void LevelSkeleton::goalSequence() {
   if (settings_.goal == GoalVariant::None || !beginEnding()) return;
-  Score2& tables = *game_.score2;
+  Score2& tables = game_.score2;
   // A watched run wins nothing: no table, score or leaderboard changes.
-  const bool watched = game_.runs && game_.runs->watching();
-  if (game_.runs) game_.runs->levelWon();
+  const bool watched = game_.runs.watching();
+  game_.runs.levelWon();
   // 1. Unlock the next level.
   if (settings_.progressCell && !watched) {
     nlohmann::json grid = tables.loadTable(kLevelFile);
@@ -455,25 +453,25 @@ void LevelSkeleton::goalSequence() {
   }
   // 2. Score.
   if (settings_.points && !watched) {
-    nlohmann::json list = game_.scoreGoogle->checkPointsGamePhase(*settings_.points);
+    nlohmann::json list = game_.scoreGoogle.checkPointsGamePhase(*settings_.points);
     tables.saveTableGoogleScore(list, kScoreFile);
-    if (auto score = Score2::scoreOf(list)) game_.scoreGoogle->submit(*score);
+    if (auto score = Score2::scoreOf(list)) game_.scoreGoogle.submit(*score);
   }
   // 3. Stop the clock (or the tweens).
   switch (settings_.goal) {
     case GoalVariant::ClearRegistry:
-      game_.tm->cancelAll();
+      game_.tm.cancelAll();
       break;
     case GoalVariant::CancelStashAndFreeze:
-      game_.timerStash->cancelAll();
-      game_.tm->pauseAll();
+      game_.timerStash.cancelAll();
+      game_.tm.pauseAll();
       break;
     default:
-      game_.timerStash->cancelAll();
+      game_.timerStash.cancelAll();
       break;
   }
   // 4.
-  if (settings_.goalStopsGear) game_.sound->stopGear();
+  if (settings_.goalStopsGear) game_.sound.stopGear();
   if (!watched) onGoal();
   // 5, 6.
   markWin();
@@ -484,13 +482,13 @@ void LevelSkeleton::fallSequence() {
   if (!beginEnding()) return;
   switch (settings_.fall) {
     case FallVariant::CancelStashFirst:
-      game_.timerStash->cancelAll();
+      game_.timerStash.cancelAll();
       break;
     case FallVariant::FreezeRegistryFirst:
-      game_.tm->pauseAll();
+      game_.tm.pauseAll();
       break;
     case FallVariant::ClearRegistryFirst:
-      game_.tm->cancelAll();
+      game_.tm.cancelAll();
       break;
     default:
       break;
@@ -501,7 +499,7 @@ void LevelSkeleton::fallSequence() {
 
 void LevelSkeleton::death(const Death& d) {
   if (!beginEnding()) return;
-  if (d.sound) game_.sound->playCrush();
+  if (d.sound) game_.sound.playCrush();
   eng::DisplayObject* h = hero_.get();
   if (d.fade && h) {
     eng::TweenParams fade;
@@ -517,17 +515,17 @@ void LevelSkeleton::death(const Death& d) {
 void LevelSkeleton::finishDeath(const Death& d) {
   // A fade leaves the registry as it is until the hero has faded (it runs the fade).
   if (!d.fade) applyRegistry(d.registry);
-  if (d.cancelStash) game_.timerStash->cancelAll();
+  if (d.cancelStash) game_.timerStash.cancelAll();
   if (eng::DisplayObject* h = hero_.get()) h->setVisible(false);
   markDefeat();
-  if (d.debris) group_->insert(game_.alert->animationDie());
+  if (d.debris) group_->insert(game_.alert.animationDie());
   if (d.fade) applyRegistry(d.registry);
   defeatSequence();
 }
 
 void LevelSkeleton::applyRegistry(Registry r) {
-  if (r == Registry::Clear) game_.tm->cancelAll();
-  if (r == Registry::Freeze) game_.tm->pauseAll();
+  if (r == Registry::Clear) game_.tm.cancelAll();
+  if (r == Registry::Freeze) game_.tm.pauseAll();
 }
 
 // ---- Motion ---------------------------------------------------------------------------------
@@ -583,7 +581,7 @@ void LevelSkeleton::startLink(std::size_t chain, std::size_t link) {
 }
 
 void LevelSkeleton::tween(eng::DisplayObject& obj, eng::TweenParams params) {
-  game_.tm->add(obj, std::move(params));
+  game_.tm.add(obj, std::move(params));
 }
 
 void LevelSkeleton::raiseGate(eng::DisplayObject& gate, float toY) {

@@ -43,11 +43,11 @@ void mainMenu::create(eng::Group& group, eng::Group& overlay) {
   received_ = game_.receivedRecord();
   overlay_ = &overlay;
 
-  game_.timerStash->cancelAll();
+  game_.timerStash.cancelAll();
   // The menu theme restarts from its beginning on every entry, also when it already plays.
-  game_.sound->stopTheme();
-  game_.sound->stopThemeMenu();
-  game_.sound->playThemeMenu();
+  game_.sound.stopTheme();
+  game_.sound.stopThemeMenu();
+  game_.sound.playThemeMenu();
 
   // Back closes an open panel first; otherwise it asks the exit question. The key is not
   // reported as handled.
@@ -69,7 +69,7 @@ void mainMenu::create(eng::Group& group, eng::Group& overlay) {
     return false;
   });
 
-  game_.displayInfo->showAds(kBannerY);
+  game_.displayInfo.showAds(kBannerY);
 }
 
 eng::Image& mainMenu::addImage(eng::Group& group, const Place& place) {
@@ -123,7 +123,7 @@ void mainMenu::buildControls(eng::Group& group) {
   play.setTouchListener(watched([this](const eng::TouchEvent& e) {
     if (began(e)) press(playPress_, e);
     if (!ended(e)) return true;
-    game_.sound->clickDefault();
+    game_.sound.clickDefault();
     game_.gotoScene("mapaFases", received_);
     return true;
   }));
@@ -137,7 +137,7 @@ void mainMenu::buildControls(eng::Group& group) {
   auto leaderboard = watched([this](const eng::TouchEvent& e) {
     if (!began(e)) return true;
     press(trophyPress_, e);
-    game_.scoreGoogle->init();
+    game_.scoreGoogle.init();
     // The screen over everything takes this touch's end: the Trophy lets go now, so it is
     // not found pressed when the screen closes.
     if (game_.engine.leaderboard.screenShown())
@@ -150,28 +150,28 @@ void mainMenu::buildControls(eng::Group& group) {
   eng::Image& credits = addImage(group, kCredits);
   panels_[kCreditsPanel].opener = credits;
   credits.setTouchListener(onEnded([this] {
-    game_.sound->clickDefault();
+    game_.sound.clickDefault();
     slideIn(kCreditsPanel);
   }));
   // The settings open over the menu, in its overlay.
   eng::Image& settings = addImage(group, kSettings);
   settings_ = settings;
   settings.setTouchListener(onEnded([this] {
-    game_.sound->clickDefault();
-    if (overlay_) game_.settingsMenu->open(*overlay_);
+    game_.sound.clickDefault();
+    if (overlay_) game_.settingsMenu.open(*overlay_);
   }));
   addImage(group, kSocial).setTouchListener(onEnded([this] {
-    game_.sound->clickDefault();
+    game_.sound.clickDefault();
     game_.engine.platform.openURL(config::kSocialPageUrl);
   }));
   addImage(group, kVideo).setTouchListener(onEnded([this] {
-    game_.sound->clickDefault();
+    game_.sound.clickDefault();
     game_.engine.platform.openURL(config::kVideoUrl);
   }));
   eng::Image& rating = addImage(group, kRating);
   panels_[kRatingPanel].opener = rating;
   rating.setTouchListener(onEnded([this] {
-    game_.sound->clickDefault();
+    game_.sound.clickDefault();
     slideIn(kRatingPanel);
   }));
 
@@ -189,7 +189,7 @@ void mainMenu::buildControls(eng::Group& group) {
 }
 
 void mainMenu::setMusic(bool on) {
-  game_.sound->clickDefault();
+  game_.sound.clickDefault();
   if (soundOn_) soundOn_->setVisible(on);
   if (soundOff_) soundOff_->setVisible(!on);
   // The two icons are one toggle: the focus goes over to the one now shown.
@@ -199,9 +199,9 @@ void mainMenu::setMusic(bool on) {
   // Off stops the menu theme only: no flag is raised that would keep a level silent later, and
   // with the channel empty the level maps start the theme again as they do after a level.
   if (on)
-    game_.sound->playThemeMenu();
+    game_.sound.playThemeMenu();
   else
-    game_.sound->stopThemeMenu();
+    game_.sound.stopThemeMenu();
 }
 
 void mainMenu::buildPanel(eng::Group& group, PanelKind kind) {
@@ -248,7 +248,7 @@ void mainMenu::buildPanel(eng::Group& group, PanelKind kind) {
   close.setPosition(kPanelLeft + kPanelW, top);
   close.setTouchListener(watched([this, kind](const eng::TouchEvent& e) {
     if (ended(e) && panels_[kind].state == PanelState::In) {
-      game_.sound->clickDefault();
+      game_.sound.clickDefault();
       slideOut(kind);
     }
     return true;
@@ -305,19 +305,19 @@ void mainMenu::slide(PanelKind kind, float y, std::function<void(Panel&)> arrive
     Panel& p = panels_[kind];
     if (p.move == move) arrived(p);  // else overtaken by a later slide
   };
-  game_.tm->add(*panel.board.get(), std::move(params));
+  game_.tm.add(*panel.board.get(), std::move(params));
 }
 
 void mainMenu::back() {
   for (PanelKind kind : {kCreditsPanel, kRatingPanel}) {
     const PanelState state = panels_[kind].state;
     if (state == PanelState::In || state == PanelState::SlidingIn) {
-      game_.sound->clickDefault();
+      game_.sound.clickDefault();
       slideOut(kind);
       return;
     }
   }
-  game_.controle->askExit();
+  game_.controle.askExit();
 }
 
 void mainMenu::clean() {

@@ -49,9 +49,9 @@ void mapaFases::create(eng::Group& group, eng::Group&) {
   game_.ads.hide();
   // Coming from a level: its theme stops and the menu theme starts. From the menu or the other
   // map the menu theme goes on without a break.
-  if (game_.sound->themeChannel != 0) game_.sound->stopTheme();
-  if (game_.sound->themeMenuChannel == 0) game_.sound->playThemeMenu();
-  game_.timerStash->cancelAll();
+  if (game_.sound.themeChannel != 0) game_.sound.stopTheme();
+  if (game_.sound.themeMenuChannel == 0) game_.sound.playThemeMenu();
+  game_.timerStash.cancelAll();
 
   build(group);
   backListener_ = onBackKey(game_.engine.events, [this] { back(); });
@@ -63,7 +63,7 @@ void mapaFases::build(eng::Group& group) {
   eng::Rect& background = display.newRect(group, 0, 0, game_._W, game_._H);
   background.paint.fill = world_.background;
 
-  const nlohmann::json grid = game_.score2->loadTable(kLevelFile);
+  const nlohmann::json grid = game_.score2.loadTable(kLevelFile);
   const nlohmann::json row = grid.is_array() && grid.size() >= static_cast<size_t>(world_.gridRow)
                                  ? grid[static_cast<size_t>(world_.gridRow - 1)]
                                  : nlohmann::json::array();
@@ -115,12 +115,11 @@ void mapaFases::build(eng::Group& group) {
 }
 
 void mapaFases::addWatchIcons(eng::Group& group, int count, const nlohmann::json& row) {
-  if (!game_.runs) return;
   eng::Display& display = game_.engine.display;
   for (int i = 1; i <= count && i <= world_.sceneButtons; ++i) {
     const std::string scene = world_.levelPrefix + std::to_string(i);
     if (!isUnlocked(row[static_cast<size_t>(i - 1)]) || !game_.engine.scenes.has(scene)) continue;
-    const std::optional<RunInfo> best = game_.runs->best(scene);
+    const std::optional<RunInfo> best = game_.runs.best(scene);
     if (!best) continue;
     const eng::Vec2 at = buttonCentre(i);
     eng::Image& icon = display.newImage(group, "img/icon_watch.png", kWatchW, kWatchH);
@@ -129,8 +128,8 @@ void mapaFases::addWatchIcons(eng::Group& group, int count, const nlohmann::json
     icon.myName = "watch." + scene;
     icon.setTouchListener([this, scene](const eng::TouchEvent& e) {
       if (e.phase == eng::TouchPhase::Ended) {
-        game_.sound->clickDefault();
-        game_.runs->watch(scene);
+        game_.sound.clickDefault();
+        game_.runs.watch(scene);
       }
       return true;
     });
@@ -157,20 +156,20 @@ eng::DisplayObject& mapaFases::addArrow(eng::Group& group, const char* image, fl
 }
 
 void mapaFases::openLevel(const std::string& scene) {
-  game_.sound->clickDefault();
+  game_.sound.clickDefault();
   // Each level builds its own record.
   game_.gotoScene(scene);
 }
 
 void mapaFases::notReady(int i) {
-  game_.sound->clickDefault();
+  game_.sound.clickDefault();
   game_.log(world_.levelPrefix + std::to_string(i) + " is not in this build");
   game_.engine.alert.show(world_.title, "Level " + std::to_string(i) + " is coming soon.", {"OK"},
                           [](int) {});
 }
 
 void mapaFases::back() {
-  game_.sound->clickDefault();
+  game_.sound.clickDefault();
   // World 1 passes on the record it received (entered by name alone, a fresh one says the
   // same); world 2 hands over a new one.
   std::shared_ptr<SceneRecord> record =
@@ -180,7 +179,7 @@ void mapaFases::back() {
 }
 
 void mapaFases::forward() {
-  game_.sound->clickDefault();
+  game_.sound.clickDefault();
   if (world_.forwardScene) game_.gotoScene(world_.forwardScene);
 }
 

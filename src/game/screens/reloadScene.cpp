@@ -52,10 +52,10 @@ void goOn(Game& game, const std::shared_ptr<SceneRecord>& record) {
 }  // namespace
 
 void reloadScene::create(eng::Group& group, eng::Group& /*overlay*/) {
-  game_.timerStash->cancelAll();
+  game_.timerStash.cancelAll();
   record_ = game_.receivedRecord();
   if (!record_) record_ = std::make_shared<SceneRecord>();
-  if (game_.runs) watched_ = game_.runs->takeWatched();
+  watched_ = game_.runs.takeWatched();
 
   // After a watched level 13 the result shows like any watch's; Next goes on to the sub-level.
   if (watched_ || !record_->subFase || record_->subFase->empty()) {
@@ -67,10 +67,10 @@ void reloadScene::create(eng::Group& group, eng::Group& /*overlay*/) {
     if (record_->cancelTransitionManager) record_->cancelTransitionManager->cancelAll();
     Game& game = game_;
     std::shared_ptr<SceneRecord> record = record_;
-    game_.timerStash->add(kHandOverMs,
-                          [&game, record] { game.gotoScene(*record->subFase, record); });
+    game_.timerStash.add(kHandOverMs,
+                         [&game, record] { game.gotoScene(*record->subFase, record); });
   }
-  game_.displayInfo->showAds(game_._H - 50);
+  game_.displayInfo.showAds(game_._H - 50);
 }
 
 void reloadScene::showResult(eng::Group& group) {
@@ -95,8 +95,8 @@ void reloadScene::showResult(eng::Group& group) {
   };
   // After a win, or after watching, the level's best run can be watched (again).
   Game& game = game_;
-  const std::string level = game_.runs ? game_.runs->lastLevel() : "";
-  const bool watchable = (won || watched_) && !level.empty() && game_.runs->best(level);
+  const std::string level = game_.runs.lastLevel();
+  const bool watchable = (won || watched_) && !level.empty() && game_.runs.best(level);
   // Menu, retry and next a gap apart; Watch, when there is a run to watch, after Next.
   eng::Image& menu = button("img/iconLargeMenu.png", cx - kButtonGap);
   eng::Image& retry = button("img/iconLargeReload.png", cx);
@@ -105,7 +105,7 @@ void reloadScene::showResult(eng::Group& group) {
   if (watchable) {
     eng::Image& watch = button("img/iconLargeWatch.png", cx + 2 * kButtonGap);
     watchButton = watch;
-    onEnded(watch, [&game, level] { game.runs->watch(level); });
+    onEnded(watch, [&game, level] { game.runs.watch(level); });
   }
   menuButton = menu;
   retryButton = retry;
@@ -119,14 +119,13 @@ void reloadScene::showResult(eng::Group& group) {
   scoreText = text;
 
   // 2. The stored score.
-  const std::optional<long long> score =
-      Score2::scoreOf(game_.score2->loadServiceScore(kScoreFile));
+  const std::optional<long long> score = Score2::scoreOf(game_.score2.loadServiceScore(kScoreFile));
 
   // 3. Count-up: "Score: 1" .. "Score: 9", then the stored score. The timer may outlive this
   // screen (a level does not cancel the stash), so it holds nothing of the scene but a Ref.
   auto counter = std::make_shared<int>(0);
   eng::Ref<eng::Text> target = text;
-  game_.timerStash->add(
+  game_.timerStash.add(
       1,
       [counter, target, score] {
         ++*counter;
@@ -142,15 +141,15 @@ void reloadScene::showResult(eng::Group& group) {
 
   // 4. The same score again, after a defeat as after a win; nothing before the first win. A
   // watched run is no play of the player's: nothing goes to the leaderboard.
-  if (score && !watched_) game_.scoreGoogle->submit(*score);
+  if (score && !watched_) game_.scoreGoogle.submit(*score);
   if (watched_) addReplayBadge(group);
 
   // 5.
-  game_.sound->stopTheme();
+  game_.sound.stopTheme();
   if (won) {
-    game_.sound->playVictory();
+    game_.sound.playVictory();
   } else {
-    game_.sound->playGameover();
+    game_.sound.playGameover();
   }
 
   // 6. Whatever tween the level left behind.

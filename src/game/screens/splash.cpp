@@ -17,12 +17,12 @@ void splash::create(eng::Group& group, eng::Group&) {
   // Its own chime, not the key sound of the levels: this one plays louder.
   eng::Audio& audio = *game_.engine.audio;
   const eng::Channel channel = audio.play(audio.loadSound("sounds/getKey.ogg"));
-  game_.sound->scaleEffect(channel, 0.95f);
+  game_.sound.scaleEffect(channel, 0.95f);
 
   // Nothing here takes a touch: only the timer ends the splash.
   std::shared_ptr<SceneRecord> record = game_.receivedRecord();
   Game& game = game_;  // the timer may outlive this scene object; the game does not
-  game_.timerStash->add(
+  game_.timerStash.add(
       kShowMs, [&game, record] { game.gotoScene("mainMenu", record, eng::SceneEffect::Fade); });
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 class SharedButtons : public test::ServiceTest {
  protected:
-  Controle& controle() { return *game().controle; }
+  Controle& controle() { return game().controle; }
 };
 
 TEST_F(SharedButtons, InitBuildsTheFourObjectsInOrderWithTheirPlaces) {
@@ -99,13 +99,13 @@ TEST_F(SharedButtons, TheExitQuestionAsksOnceAtATimeAndYesQuits) {
 }
 
 TEST_F(SharedButtons, InLevel1TheBackKeyOpensTheOverlayAndAsks) {
-  game().displayInfo->pause("mapaFases");
+  game().displayInfo.pause("mapaFases");
   controle().back();
   EXPECT_TRUE(engine().events.dispatchKey({"back", eng::KeyPhase::Down}));
-  EXPECT_TRUE(game().displayInfo->overlayShown());
+  EXPECT_TRUE(game().displayInfo.overlayShown());
   EXPECT_EQ(t.trace("alert").size(), 1u);
   engine().alert.choose(1);
-  EXPECT_TRUE(game().displayInfo->overlayShown());  // "No" leaves the overlay and the pause
+  EXPECT_TRUE(game().displayInfo.overlayShown());  // "No" leaves the overlay and the pause
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class Defeat : public test::ServiceTest {
 };
 
 TEST_F(Defeat, TheEdgeBodiesBelongToNoSceneAndTheFallSensorIsAt330) {
-  Wall& wall = *game().wall;
+  Wall& wall = game().wall;
   ASSERT_TRUE(wall.leftWall && wall.bottomWall);
   EXPECT_EQ(wall.leftWall->myName, "leftWall");
   EXPECT_EQ(wall.bottomWall->myName, "bottomWall");
@@ -82,14 +82,14 @@ TEST_F(Defeat, AHeroOnTheBottomEdgeIsNotInTheSensorOneThatFallsPassesThrough) {
 }
 
 TEST_F(Defeat, CollisionStopsTheSawPausesPhysicsAndHandsOverAfter500ms) {
-  game().sound->playGear();
-  game().sound->playCrush();
-  const eng::Channel crush = game().sound->crushChannel;
+  game().sound.playGear();
+  game().sound.playCrush();
+  const eng::Channel crush = game().sound.crushChannel;
   int frames = 0;
   engine().events.addEnterFrame([&] { ++frames; });
-  game().wall->collision("mundo01.fase2", record);
+  game().wall.collision("mundo01.fase2", record);
   EXPECT_TRUE(t.logged("colidiu"));
-  EXPECT_EQ(game().sound->gearChannel, 0);
+  EXPECT_EQ(game().sound.gearChannel, 0);
   EXPECT_FALSE(engine().physics.isRunning());
   record->status = "angry.png";  // the record as it is when the timer fires goes over
 
@@ -101,15 +101,15 @@ TEST_F(Defeat, CollisionStopsTheSawPausesPhysicsAndHandsOverAfter500ms) {
   EXPECT_EQ(game().receivedRecord(), record);
   EXPECT_EQ(t.trace("scene").back()["record"], record->toJson());
   EXPECT_FALSE(engine().audio->isPlaying(crush));
-  EXPECT_EQ(game().sound->crushChannel, 0);
+  EXPECT_EQ(game().sound.crushChannel, 0);
   t.frames(5);
   EXPECT_EQ(frames, 14);  // every global listener was dropped
 }
 
 TEST_F(Defeat, ASecondDefeatDuringTheWaitChangesSceneOnce) {
-  game().wall->collision("mundo01.fase2", record);
+  game().wall.collision("mundo01.fase2", record);
   t.frames(5);
-  game().wall->collision("mundo01.fase2", record);
+  game().wall.collision("mundo01.fase2", record);
   t.frames(10);
   EXPECT_EQ(t.sceneName(), "reloadScene");  // 500 ms after the first
   t.frames(30);
@@ -117,12 +117,12 @@ TEST_F(Defeat, ASecondDefeatDuringTheWaitChangesSceneOnce) {
 }
 
 TEST_F(Defeat, ThePauseOverlayHoldsTheHandOverUntilResumed) {
-  game().wall->collision("mundo01.fase2", record);
+  game().wall.collision("mundo01.fase2", record);
   t.frames(5);
-  game().timerStash->pauseAll();
+  game().timerStash.pauseAll();
   t.frames(300);
   EXPECT_EQ(t.sceneName(), "test");
-  game().timerStash->resumeAll();
+  game().timerStash.resumeAll();
   t.frames(9);
   EXPECT_EQ(t.sceneName(), "test");
   t.frames(2);
@@ -130,12 +130,12 @@ TEST_F(Defeat, ThePauseOverlayHoldsTheHandOverUntilResumed) {
 }
 
 TEST_F(Defeat, ACancelledWaitLeavesTheNextDefeatWorking) {
-  game().wall->collision("mundo01.fase2", record);
+  game().wall.collision("mundo01.fase2", record);
   t.frames(3);
-  game().timerStash->cancelAll();  // e.g. the pause overlay's menu icon, then the menu's entry
+  game().timerStash.cancelAll();  // e.g. the pause overlay's menu icon, then the menu's entry
   t.frames(30);
   EXPECT_EQ(count(sceneChanges(), "reloadScene"), 0);
-  game().wall->collision("mundo01.fase2", record);
+  game().wall.collision("mundo01.fase2", record);
   t.frames(16);
   EXPECT_EQ(count(sceneChanges(), "reloadScene"), 1);
 }
@@ -150,8 +150,8 @@ TEST_F(Defeat, TwoDestroyPlayerCallsInOneFrameKillOnce) {
   int calls = 0;
   engine().events.addEnterFrame([&] {
     ++calls;
-    game().collision->destroyPlayer(s1.get(), heroRef.get(), record);
-    game().collision->destroyPlayer(s2.get(), heroRef.get(), record);
+    game().collision.destroyPlayer(s1.get(), heroRef.get(), record);
+    game().collision.destroyPlayer(s2.get(), heroRef.get(), record);
   });
   t.frames(1);
   EXPECT_EQ(calls, 1);
@@ -166,9 +166,9 @@ TEST_F(Defeat, TwoDestroyPlayerCallsInOneFrameKillOnce) {
 TEST_F(Defeat, DestroyPlayerWithoutOverlapOrWithAMissingObjectDoesNothing) {
   eng::Rect& hero = box(100, 100, 10, 10, true);
   eng::Rect& far = box(300, 100, 10, 10);
-  game().collision->destroyPlayer(&far, &hero, record);
-  game().collision->destroyPlayer(nullptr, &hero, record);
-  game().collision->destroyPlayer(&far, nullptr, record);
+  game().collision.destroyPlayer(&far, &hero, record);
+  game().collision.destroyPlayer(nullptr, &hero, record);
+  game().collision.destroyPlayer(&far, nullptr, record);
   t.frames(30);
   EXPECT_FALSE(hero.isRemoved());
   EXPECT_EQ(soundCount("play", "sounds/arg.ogg"), 0);
@@ -208,7 +208,7 @@ TEST_P(Overlap, IsInclusiveAndSymmetric) {
 INSTANTIATE_TEST_SUITE_P(Cases, Overlap, ::testing::ValuesIn(kOverlaps), eng::test::PrintedName());
 
 TEST_F(Defeat, TheDebrisBurstHolds180RectanglesWithinTheirRanges) {
-  auto debris = game().alert->animationDie();
+  auto debris = game().alert.animationDie();
   ASSERT_EQ(debris->numChildren(), 180);
   EXPECT_EQ(debris->parent(), nullptr);
   float minScale = 2, maxScale = 0;
@@ -245,7 +245,7 @@ TEST(DebrisSeed, TheSameSeedScattersTheSameWay) {
     test::TestGame t(test::TestGameOptions{.seed = seed, .dataDir = {}, .assetDir = {}});
     t.registerScene("test", [](eng::Group&, eng::Group&) {});
     t.boot("test");
-    auto debris = t.game().alert->animationDie();
+    auto debris = t.game().alert.animationDie();
     std::vector<float> xs;
     for (int i = 0; i < debris->numChildren(); ++i) xs.push_back(debris->child(i).x());
     return xs;

@@ -21,7 +21,7 @@ using test::ServiceTest;
 
 class RunClock : public ServiceTest {
  protected:
-  DisplayInfo& info() { return *game().displayInfo; }
+  DisplayInfo& info() { return game().displayInfo; }
   std::string shown() { return info().clockText ? info().clockText->text() : "(gone)"; }
 };
 
@@ -62,10 +62,10 @@ TEST_F(RunClock, ASubLevelContinuesFromTheSecondsHandedOver) {
 TEST_F(RunClock, TenPausedSecondsAddNothing) {
   info().showTime();
   t.frames(60);
-  game().timerStash->pauseAll();
+  game().timerStash.pauseAll();
   t.frames(300);
   EXPECT_EQ(info().getTime(), 2);
-  game().timerStash->resumeAll();
+  game().timerStash.resumeAll();
   t.frames(30);
   EXPECT_EQ(info().getTime(), 3);
 }
@@ -73,7 +73,7 @@ TEST_F(RunClock, TenPausedSecondsAddNothing) {
 TEST_F(RunClock, StopsWhenTheStashIsCancelledAndKeepsItsValue) {
   info().showTime();
   t.frames(90);
-  game().timerStash->cancelAll();
+  game().timerStash.cancelAll();
   t.gotoScene("mainMenu");
   t.frames(90);
   EXPECT_EQ(info().getTime(), 3);
@@ -83,11 +83,11 @@ TEST_F(RunClock, StopsWhenTheStashIsCancelledAndKeepsItsValue) {
 class PauseOverlay : public ServiceTest {
  protected:
   PauseOverlay() {
-    game().sound->playTheme();
-    game().displayInfo->showTime();
-    game().displayInfo->pause("mapaFases");
+    game().sound.playTheme();
+    game().displayInfo.showTime();
+    game().displayInfo.pause("mapaFases");
   }
-  DisplayInfo& info() { return *game().displayInfo; }
+  DisplayInfo& info() { return game().displayInfo; }
   eng::Vec2 centre(const eng::DisplayObject& o) {
     auto b = o.contentBounds();
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
@@ -97,11 +97,11 @@ class PauseOverlay : public ServiceTest {
     t.tap(c.x, c.y);
   }
   bool clockPaused() {
-    for (eng::TimerId id : game().timerStash->db)
+    for (eng::TimerId id : game().timerStash.db)
       if (engine().timers.isPaused(id)) return true;
     return false;
   }
-  bool themePaused() { return engine().audio->isPaused(game().sound->themeChannel); }
+  bool themePaused() { return engine().audio->isPaused(game().sound.themeChannel); }
 };
 
 TEST_F(PauseOverlay, IsBuiltHiddenAboveTheLevelWithTheFiveIconsInThePanel) {
@@ -193,7 +193,7 @@ TEST_F(PauseOverlay, TheLevelFreezesUnderTheOverlayAndResumesExactlyWhereItStood
   eng::TweenParams p;
   p.time = 2000;
   p.x = 400;
-  game().tm->add(slider, p);
+  game().tm.add(slider, p);
   int frames = 0;
   engine().events.addEnterFrame([&] { ++frames; });
   int levelTouches = 0;
@@ -280,8 +280,8 @@ TEST_P(PauseIcon, ClicksThenActsOnEnded) {
 INSTANTIATE_TEST_SUITE_P(Icons, PauseIcon, ::testing::ValuesIn(kIcons), eng::test::PrintedName());
 
 TEST_F(Banner, ShowAdsInitialisesEveryTimeAndShowsABannerAtY) {
-  game().displayInfo->showAds();
-  game().displayInfo->showAds(290);
+  game().displayInfo.showAds();
+  game().displayInfo.showAds(290);
   auto banner = t.trace("banner");
   ASSERT_EQ(banner.size(), 4u);
   EXPECT_EQ(banner[0]["op"], "init");

@@ -39,8 +39,8 @@ class ScoreRule : public test::ServiceTest, public ::testing::WithParamInterface
 TEST_P(ScoreRule, UpdatesTheFirstElementWithoutSaving) {
   const ScoreCase& c = GetParam();
   t.write("serviceGoogleScore.json", c.stored);
-  game().displayInfo->seconds = c.seconds;
-  EXPECT_EQ(game().scoreGoogle->checkPointsGamePhase(c.points), c.expected);
+  game().displayInfo.seconds = c.seconds;
+  EXPECT_EQ(game().scoreGoogle.checkPointsGamePhase(c.points), c.expected);
   EXPECT_EQ(t.read("serviceGoogleScore.json"), c.stored);
 }
 
@@ -48,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreRule, ::testing::ValuesIn(kScores), eng::te
 
 TEST_F(ScoreGoogleTest, TheLevel13SecondsCountAgainstTheSubLevel) {
   t.write("serviceGoogleScore.json", "[100]");
-  game().displayInfo->showTime(40);  // the sub-level continues level 13's clock
+  game().displayInfo.showTime(40);  // the sub-level continues level 13's clock
   t.frames(150);
-  EXPECT_EQ(game().scoreGoogle->checkPointsGamePhase(150), json::array({205}));
+  EXPECT_EQ(game().scoreGoogle.checkPointsGamePhase(150), json::array({205}));
 }
 
 TEST_F(ScoreGoogleTest, LeaderboardRequests) {
-  game().scoreGoogle->submit(130);
-  game().scoreGoogle->init();
+  game().scoreGoogle.submit(130);
+  game().scoreGoogle.init();
   auto requests = t.trace("leaderboard");
   ASSERT_GE(requests.size(), 4u);
   const auto n = requests.size();

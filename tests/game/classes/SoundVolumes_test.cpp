@@ -25,7 +25,7 @@ class PlayerVolumes : public ::testing::Test {
             .seed = 1, .dataDir = {}, .assetDir = test::makeSoundFolder(assets)}) {
     t.registerScene("test", [](eng::Group&, eng::Group&) {});
   }
-  Sound& sound() { return *t.game().sound; }
+  Sound& sound() { return t.game().sound; }
   eng::Audio& audio() { return *t.engine().audio; }
 
   test::TempDir assets;
@@ -64,10 +64,10 @@ TEST_F(PlayerVolumes, AChangeReachesWhatPlaysAtOnce) {
   sound().playTheme();
   sound().playGear();
   sound().pauseTheme();
-  Settings& settings = *t.game().settings;
+  Settings& settings = t.game().settings;
   settings.setMusicVolume(20);
   settings.setEffectsVolume(0);
-  applyVolumes(t.game());
+  t.game().settingsApplier.volumes();
   EXPECT_FLOAT_EQ(audio().volume(sound().themeChannel), 0.15f * 0.2f);
   EXPECT_FLOAT_EQ(audio().volume(sound().gearChannel), 0.0f);
   EXPECT_TRUE(audio().isPaused(sound().themeChannel));  // a paused theme stays paused

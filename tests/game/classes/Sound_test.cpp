@@ -45,7 +45,7 @@ class SoundPlay : public ServiceTest, public ::testing::WithParamInterface<PlayC
 
 TEST_P(SoundPlay, LoadsPlaysAndSetsItsVolume) {
   const PlayCase& c = GetParam();
-  Sound& sound = *game().sound;
+  Sound& sound = game().sound;
   eng::Audio& audio = *engine().audio;
   audio.clearLog();
   (sound.*c.play)();
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, SoundPlay, ::testing::ValuesIn(kPlays),
 
 class SoundControl : public ServiceTest {
  protected:
-  Sound& sound() { return *game().sound; }
+  Sound& sound() { return game().sound; }
   eng::Audio& audio() { return *engine().audio; }
 };
 

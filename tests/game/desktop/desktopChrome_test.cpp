@@ -18,7 +18,7 @@ namespace {
 TEST(DesktopChrome, TheBannerIsOffByDefaultButEveryRequestIsStillTraced) {
   EXPECT_FALSE(config::kBannersEnabled);
   TestGame t;
-  t.game().banners = config::kBannersEnabled;  // a player's start without --banners
+  t.setBanners(config::kBannersEnabled);  // a player's start without --banners
   t.boot("mundo01.fase2");
   t.frames(1);
   const auto banner = t.trace("banner");
@@ -59,7 +59,7 @@ TEST(DesktopChrome, TheJumpPictureOverLevel13sZoneHidesWithTheArrows) {
     eng::Input& input = run.t.engine().input;
     run.t.frames(2);
     run.t.pressKey("right");
-    const Controle& set = *run.t.game().controle;
+    const Controle& set = run.t.game().controle;
     for (const eng::DisplayObject* drawn : {set.left.get(), set.right.get(), set.up.get()}) {
       EXPECT_NE(std::find(input.hiddenControls().begin(), input.hiddenControls().end(), drawn),
                 input.hiddenControls().end())
@@ -85,7 +85,7 @@ TEST(DesktopChrome, DimLayersReachIntoTheLetterboxBars) {
   run.t.frames(2);
   run.t.pressKey("escape");  // level 1: the pause overlay and the exit question over it
   eng::Engine& e = run.t.engine();
-  DisplayInfo& info = *run.t.game().displayInfo;
+  DisplayInfo& info = run.t.game().displayInfo;
   ASSERT_TRUE(info.overlayShown());
   ASSERT_TRUE(e.alert.isShown());
   expectCovers("pause", info.overlay->child(0));
@@ -96,13 +96,13 @@ TEST(DesktopChrome, DimLayersReachIntoTheLetterboxBars) {
   ASSERT_FALSE(e.alert.isShown());
   ASSERT_TRUE(info.settingsIcon.get());
   run.t.tap(info.settingsIcon->x(), info.settingsIcon->y());
-  ASSERT_TRUE(run.t.game().settingsMenu->isOpen());
+  ASSERT_TRUE(run.t.game().settingsMenu.isOpen());
   expectCovers("settings", modalDim(e));
 }
 
 TEST(DesktopChrome, TheClockHasADarkOutlineThatFollowsItsFigures) {
   LevelRun run("mundo01.fase1");
-  DisplayInfo& info = *run.t.game().displayInfo;
+  DisplayInfo& info = run.t.game().displayInfo;
   run.t.frames(61);
   ASSERT_TRUE(info.clockText);
   for (const auto& edge : info.clockOutline) {

@@ -59,7 +59,7 @@ class FocusMoves : public test::MenuTest {
 TEST_F(FocusMoves, SettingsRowsKeepLeftAndRightAndNothingWraps) {
   enter("mainMenu");
   t.tap(M::kSettings.x, M::kSettings.y);
-  SettingsMenu& screen = *game().settingsMenu;
+  SettingsMenu& screen = game().settingsMenu;
   ASSERT_TRUE(screen.isOpen());
   struct Case {
     const char *from, *key, *to;
@@ -175,7 +175,7 @@ TEST(PauseStrip, UpAndDownPassThroughTheResumeIcon) {
   t.boot("mundo01.fase2");
   t.frames(2);
   t.pressKey("escape");
-  DisplayInfo& info = *t.game().displayInfo;
+  DisplayInfo& info = t.game().displayInfo;
   ASSERT_TRUE(info.overlayShown());
   eng::Input& input = t.engine().input;
   ASSERT_EQ(input.focused(), info.resumeIcon.get());
@@ -199,7 +199,7 @@ TEST(PauseExits, TheNextScreenStartsOnItsMainButton) {
     t.boot("mundo01.fase2");
     t.frames(2);
     t.pressKey("escape");
-    DisplayInfo& info = *t.game().displayInfo;
+    DisplayInfo& info = t.game().displayInfo;
     ASSERT_TRUE(info.overlayShown());
     t.engine().input.setFocus(toMap ? info.returnIcon.get() : info.menuIcon.get());
     t.pressKey("enter");

@@ -41,7 +41,7 @@ TEST(SawStops, LeavingThroughThePauseOverlayStopsTheSawAndReEntryPlaysOneLoop) {
   runTo(t, 67);
   ASSERT_EQ(t.sceneName(), "mapaFases");
   EXPECT_EQ(loopsPlaying(t, "sounds/saw.ogg"), 0);  // no buzz over the map
-  EXPECT_EQ(t.game().sound->gearChannel, 0);
+  EXPECT_EQ(t.game().sound.gearChannel, 0);
   runTo(t, 82);
   ASSERT_EQ(t.sceneName(), "mundo01.fase3");
   EXPECT_EQ(loopsPlaying(t, "sounds/saw.ogg"), 1);  // one copy, not two
@@ -53,7 +53,7 @@ TEST(RetryKey, RRestartsTheLevelAtOnceAsTheResultScreensRetryWould) {
   TestGame& t = run.t;
   t.write("serviceGoogleScore.json", "[120]");
   runTo(t, 59);
-  EXPECT_EQ(t.game().displayInfo->getTime(), 1);
+  EXPECT_EQ(t.game().displayInfo.getTime(), 1);
   runTo(t, 61);
   const auto scenes = t.trace("scene");
   ASSERT_EQ(scenes.size(), 2u);
@@ -69,7 +69,7 @@ TEST(RetryKey, RRestartsTheLevelAtOnceAsTheResultScreensRetryWould) {
   EXPECT_EQ(loopsPlaying(t, "sounds/saw.ogg"), 1);
   EXPECT_EQ(loopsPlaying(t, "sounds/theme.ogg"), 1);
   runTo(t, 90);
-  EXPECT_EQ(t.game().displayInfo->getTime(), 1);
+  EXPECT_EQ(t.game().displayInfo.getTime(), 1);
   EXPECT_EQ(t.trace("scene").size(), 2u);
 }
 

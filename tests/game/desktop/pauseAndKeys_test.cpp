@@ -43,12 +43,12 @@ TEST(PauseFreezes, TheHazardStandsStillWhilePausedAndTheRunResumesIdentically) {
   expectSame(snapshot(plain), snapshot(paused));
 
   runTo(paused, 121);
-  ASSERT_TRUE(paused.t.game().displayInfo->overlayShown());
+  ASSERT_TRUE(paused.t.game().displayInfo.overlayShown());
   const auto frozen = snapshot(paused);
-  const int clock = paused.t.game().displayInfo->getTime();
+  const int clock = paused.t.game().displayInfo.getTime();
   runTo(paused, 299);
   expectSame(frozen, snapshot(paused));  // nothing moved, not even the rising spike
-  EXPECT_EQ(paused.t.game().displayInfo->getTime(), clock);
+  EXPECT_EQ(paused.t.game().displayInfo.getTime(), clock);
   EXPECT_EQ(paused.t.sceneName(), "mundo01.fase2");
 
   // After the pause, frame for frame the run the pause interrupted.
@@ -67,20 +67,20 @@ TEST(PauseFreezes, TheHazardStandsStillWhilePausedAndTheRunResumesIdentically) {
 TEST(PauseKeys, TheArrowsMoveTheOverlaysFocusNotTheHeroAndEnterPicksTheIcon) {
   LevelRun run("mundo01.fase1", "pause-keys");
   runTo(run, 41);
-  ASSERT_TRUE(run.t.game().displayInfo->overlayShown());
+  ASSERT_TRUE(run.t.game().displayInfo.overlayShown());
   ASSERT_TRUE(run.t.engine().alert.isShown());  // level 1 also asks the exit question
   const float x = run.hero()->x();
   runTo(run, 51);
   EXPECT_FALSE(run.t.engine().alert.isShown());  // Enter answered the focused "No"
   EXPECT_FALSE(run.t.engine().platform.quitRequested());
-  EXPECT_TRUE(run.t.game().displayInfo->overlayShown());
-  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->resumeIcon.get());
+  EXPECT_TRUE(run.t.game().displayInfo.overlayShown());
+  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo.resumeIcon.get());
   runTo(run, 61);
-  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->menuIcon.get());
+  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo.menuIcon.get());
   runTo(run, 71);
-  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->resumeIcon.get());
+  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo.resumeIcon.get());
   runTo(run, 109);
-  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo->menuIcon.get());
+  EXPECT_EQ(run.t.engine().input.focused(), run.t.game().displayInfo.menuIcon.get());
   EXPECT_FLOAT_EQ(run.hero()->x(), x);  // held Right and the arrows never reached the hero
   runTo(run, 111);
   EXPECT_EQ(run.t.sceneName(), "mainMenu");

@@ -31,7 +31,7 @@ void PrintTo(const PauseWay& w, std::ostream* os) { *os << w.name; }
 
 void tapPause(TestGame& t) { t.tap(DisplayInfo::kPauseX, DisplayInfo::kPauseY); }
 void tapResume(TestGame& t) {
-  const eng::Image* icon = t.game().displayInfo->resumeIcon.get();
+  const eng::Image* icon = t.game().displayInfo.resumeIcon.get();
   ASSERT_NE(icon, nullptr);
   t.tap(icon->x(), icon->y());
 }
@@ -44,22 +44,22 @@ TEST_P(SawWhilePaused, StandsUnderTheOverlayAndGoesOnWhenItCloses) {
   TestGame& t = run.t;
   const eng::Audio& audio = *t.engine().audio;
   t.frames(30);
-  const eng::Channel saw = t.game().sound->gearChannel;
+  const eng::Channel saw = t.game().sound.gearChannel;
   ASSERT_NE(saw, 0);
   ASSERT_TRUE(audio.isPlaying(saw));
   const std::size_t mark = audio.log().size();
 
   way.open(t);
-  ASSERT_TRUE(t.game().displayInfo->overlayShown());
+  ASSERT_TRUE(t.game().displayInfo.overlayShown());
   EXPECT_TRUE(audio.isPaused(saw));
   t.key("focus_lost");  // losing the window as well pauses nothing twice
   t.frames(60);
   EXPECT_EQ(opsOn(audio, saw, mark), std::vector<std::string>{"pause"});
 
   way.close(t);
-  ASSERT_FALSE(t.game().displayInfo->overlayShown());
+  ASSERT_FALSE(t.game().displayInfo.overlayShown());
   EXPECT_TRUE(audio.isPlaying(saw));
-  EXPECT_EQ(t.game().sound->gearChannel, saw);  // the same loop, not a new one
+  EXPECT_EQ(t.game().sound.gearChannel, saw);  // the same loop, not a new one
   EXPECT_EQ(opsOn(audio, saw, mark), (std::vector<std::string>{"pause", "resume"}));
 }
 

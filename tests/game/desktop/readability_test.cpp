@@ -41,7 +41,7 @@ TEST_F(Readable, APanelsPictureAndLineLieInsideItsBorder) {
 
 TEST_F(Readable, TheClockSitsOnItsPlate) {
   enter("mainMenu");
-  DisplayInfo& info = *game().displayInfo;
+  DisplayInfo& info = game().displayInfo;
   info.showTime(998);  // three figures, the widest the clock shows in a level
   ASSERT_NE(info.clockBacking.get(), nullptr);
   const eng::Bounds plate = info.clockBacking->contentBounds();

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Replays, Fase11Defeat,
 /// The registered tweens of `obj`.
 int tweensOn(LevelRun& run, const eng::DisplayObject* obj) {
   int n = 0;
-  for (const auto& [id, entry] : run.t.game().tm->db) n += entry.object.get() == obj ? 1 : 0;
+  for (const auto& [id, entry] : run.t.game().tm.db) n += entry.object.get() == obj ? 1 : 0;
   return n;
 }
 

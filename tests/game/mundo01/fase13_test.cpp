@@ -70,7 +70,7 @@ TEST(Fase13, WinReplayWritesTheCheckpointAndGoesStraightOnToTheSubLevel) {
   ASSERT_TRUE(run.t.runUntil([&] { return run.t.sceneName() == kSubLevel; }, 30));
   EXPECT_EQ(run.t.engine().frame() - at, 6u);
   // The sub-level's clock goes on from level 13's seconds; no score, no unlock yet.
-  EXPECT_EQ(run.t.game().displayInfo->seconds, seconds);
+  EXPECT_EQ(run.t.game().displayInfo.seconds, seconds);
   EXPECT_EQ(json::parse(run.t.read("serviceGoogleScore.json")), json::array());
   EXPECT_EQ(json::parse(run.t.read("level.json"))[0][13], 0);
   EXPECT_EQ(run.playCount("sounds/victory.ogg"), 0);
@@ -108,14 +108,14 @@ TEST(Fase13, OnTheExitTheClockAndPadsStopAndTheWipeGrows) {
   const std::string colour = pad->file();
   run.hero()->setX(478);
   run.t.frames(1);
-  const int seconds = run.t.game().displayInfo->seconds;
+  const int seconds = run.t.game().displayInfo.seconds;
   // The wipe square: the rounded white square below the bottom edge.
   eng::DisplayObject* wipe = nullptr;
   for (const auto& child : run.t.engine().stage.sceneGroup().children())
     if (dynamic_cast<eng::RoundedRect*>(child.get())) wipe = child.get();
   ASSERT_TRUE(wipe);
   run.t.frames(10);
-  EXPECT_EQ(run.t.game().displayInfo->seconds, seconds);
+  EXPECT_EQ(run.t.game().displayInfo.seconds, seconds);
   EXPECT_EQ(padAt(run, kPad1X), pad);  // no switch since
   EXPECT_EQ(pad->file(), colour);
   EXPECT_GT(wipe->contentBounds().width(), 400);
@@ -302,19 +302,19 @@ TEST(Fase13_2, FromLevel13TheClockGoesOnAndTheThemeStartsAgainOnce) {
   ASSERT_TRUE(run.t.runUntil([&] { return run.t.sceneName() == kSubLevel; }, 30));
   const int sec = run.lastScene(kSubLevel)["record"]["sec"].get<int>();
   EXPECT_EQ(sec, 2);
-  EXPECT_EQ(run.t.game().displayInfo->seconds, sec);
+  EXPECT_EQ(run.t.game().displayInfo.seconds, sec);
   run.t.frames(30);
-  EXPECT_EQ(run.t.game().displayInfo->seconds, sec + 1);
+  EXPECT_EQ(run.t.game().displayInfo.seconds, sec + 1);
   // Level 13's copy was stopped before the new one started: one copy plays.
   std::vector<eng::AudioCall> theme;
   for (const auto& c : run.t.engine().audio->log())
     if ((c.op == "play" && c.file == "sounds/theme.ogg") ||
-        (c.op == "stop" && c.channel == run.t.game().sound->themeChannel))
+        (c.op == "stop" && c.channel == run.t.game().sound.themeChannel))
       theme.push_back(c);
   ASSERT_EQ(theme.size(), 3u);
   EXPECT_EQ(theme[1].op, "stop");
   EXPECT_EQ(theme[2].op, "play");
-  EXPECT_TRUE(run.t.engine().audio->isPlaying(run.t.game().sound->themeChannel));
+  EXPECT_TRUE(run.t.engine().audio->isPlaying(run.t.game().sound.themeChannel));
   const json own = run.level()->record()->toJson();
   EXPECT_EQ(own["actualPhase"], kLevel13);
   EXPECT_EQ(own["nextPhase"], "mundo01.fase14");
@@ -445,8 +445,8 @@ TEST(World1, CompleteFromBootThroughLevel13ToTheEndOfTheWorldAndItsButtons) {
   const auto score = json::parse(t.read("serviceGoogleScore.json"));
   ASSERT_EQ(score.size(), 1u);
   // Level 13's seconds count against the pair's points too.
-  EXPECT_GT(t.game().displayInfo->seconds, scenes[4]["record"]["sec"].get<int>());
-  EXPECT_EQ(score[0], 150 - t.game().displayInfo->seconds);
+  EXPECT_GT(t.game().displayInfo.seconds, scenes[4]["record"]["sec"].get<int>());
+  EXPECT_EQ(score[0], 150 - t.game().displayInfo.seconds);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class EndOfWorld : public test::MenuTest {
 
 TEST_F(EndOfWorld, DrawsItsFiveElementsInOrderAndPlaysGameOverNotVictory) {
   enter("mundo01.fase13");  // a level theme plays
-  const eng::Channel theme = game().sound->themeChannel;
+  const eng::Channel theme = game().sound.themeChannel;
   auto levelRecord = test::recordWith("mundo01.fase13");
   levelRecord->status = "happy.png";
   markAudio();
@@ -47,13 +47,13 @@ TEST_F(EndOfWorld, DrawsItsFiveElementsInOrderAndPlaysGameOverNotVictory) {
   EXPECT_EQ(levelRecord->actualPhase, "mundo01.fase13");
 
   EXPECT_TRUE(stopped(theme));
-  EXPECT_EQ(game().sound->themeChannel, 0);
+  EXPECT_EQ(game().sound.themeChannel, 0);
   EXPECT_EQ(playsOf("sounds/gameover.ogg"), 1);
   EXPECT_EQ(playsOf("sounds/victory.ogg"), 0);
   t.frames(60);
   EXPECT_EQ(t.trace("save").size(), saves);
   EXPECT_EQ(t.trace("banner").size(), banners);
-  EXPECT_EQ(game().timerStash->db.size(), 0u);
+  EXPECT_EQ(game().timerStash.db.size(), 0u);
 }
 
 TEST_F(EndOfWorld, MenuAndNextBothGoHomeWithTheScreensOwnRecordWithoutAClick) {
@@ -67,7 +67,7 @@ TEST_F(EndOfWorld, MenuAndNextBothGoHomeWithTheScreensOwnRecordWithoutAClick) {
     EXPECT_EQ(game().receivedRecord(), own);
     EXPECT_EQ(lastChange()["record"], (nlohmann::json{{"actualPhase", "mundo01.fase14"}}));
     EXPECT_EQ(clicks(), 0);
-    EXPECT_NE(game().sound->themeMenuChannel, 0);  // the menu theme starts there
+    EXPECT_NE(game().sound.themeMenuChannel, 0);  // the menu theme starts there
     EXPECT_TRUE(t.logged("saí do reloadScene"));
   }
 }

@@ -30,7 +30,7 @@ TEST(Fase1, WinReplayTakesTheKeyAndReachesTheGoal) {
   EXPECT_EQ(grid[0][1], 1);
   EXPECT_EQ(grid[0][2], 0);
   // 50 points minus the clock's seconds, from an empty score list.
-  const int seconds = run.t.game().displayInfo->seconds;
+  const int seconds = run.t.game().displayInfo.seconds;
   EXPECT_GT(seconds, 5);
   EXPECT_EQ(nlohmann::json::parse(run.t.read("serviceGoogleScore.json")),
             nlohmann::json::array({50 - seconds}));
@@ -55,8 +55,8 @@ TEST(Fase1, WinReplayTakesTheKeyAndReachesTheGoal) {
 
 TEST(Fase1, FallReplayLosesAndStopsTheClockAtOnce) {
   LevelRun run("mundo01.fase1", "fase1-fall");
-  ASSERT_TRUE(run.t.game().timerStash->db.size() >= 1u);
-  const eng::TimerId clockTick = run.t.game().timerStash->db.front();
+  ASSERT_TRUE(run.t.game().timerStash.db.size() >= 1u);
+  const eng::TimerId clockTick = run.t.game().timerStash.db.front();
   ASSERT_TRUE(run.t.engine().timers.isActive(clockTick));
 
   ASSERT_TRUE(run.t.runUntil([&] { return run.level() && run.level()->ended(); }, 300));
@@ -65,11 +65,11 @@ TEST(Fase1, FallReplayLosesAndStopsTheClockAtOnce) {
   EXPECT_EQ(run.level()->record()->status, "angry.png");
   EXPECT_EQ(run.level()->record()->blockBtnNext, true);
   const std::uint64_t fell = run.t.engine().frame();
-  const int seconds = run.t.game().displayInfo->seconds;
+  const int seconds = run.t.game().displayInfo.seconds;
 
   ASSERT_TRUE(run.runToResult(60));
   EXPECT_EQ(run.t.engine().frame() - fell, 15u);  // 500 ms
-  EXPECT_EQ(run.t.game().displayInfo->seconds, seconds);
+  EXPECT_EQ(run.t.game().displayInfo.seconds, seconds);
   ASSERT_TRUE(run.result());
   EXPECT_EQ(run.result()->face->file(), "img/angry.png");
   EXPECT_EQ(run.result()->nextButton->file(), "img/iconLargeBlockNext.png");
@@ -95,7 +95,7 @@ TEST(Fase1, TheBackKeyOpensThePauseOverlayAndAsksToQuit) {
   LevelRun run("mundo01.fase1");
   run.t.key("back");
   run.t.frames(1);
-  EXPECT_TRUE(run.t.game().displayInfo->overlayShown());
+  EXPECT_TRUE(run.t.game().displayInfo.overlayShown());
   EXPECT_TRUE(run.t.engine().alert.isShown());
   bool asked = false;
   for (const auto& e : run.t.trace("alert")) {
@@ -115,7 +115,7 @@ class Fase1Theme : public ::testing::TestWithParam<ThemeCase> {};
 TEST_P(Fase1Theme, StartsTheThemeUnlessSoundWasSwitchedOff) {
   TestGame t;
   lumidor::boot(t.game(), "splash");
-  t.game().sound->flagPauseAll = GetParam().flagPauseAll;
+  t.game().sound.flagPauseAll = GetParam().flagPauseAll;
   t.gotoScene("mundo01.fase1");
   ASSERT_EQ(t.sceneName(), "mundo01.fase1");
   int plays = 0;
@@ -123,7 +123,7 @@ TEST_P(Fase1Theme, StartsTheThemeUnlessSoundWasSwitchedOff) {
     plays += c.op == "play" && c.file == "sounds/theme.ogg";
   }
   EXPECT_EQ(plays, GetParam().themePlays);
-  EXPECT_EQ(t.game().sound->themeChannel != 0, GetParam().themePlays == 1);
+  EXPECT_EQ(t.game().sound.themeChannel != 0, GetParam().themePlays == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flag, Fase1Theme,

@@ -61,11 +61,11 @@ TEST(Fase2, EntryCancelsWhatTheStashHeldAndStillRunsTheClock) {
   TestGame t;
   t.registerScene("before", [](eng::Group&, eng::Group&) {});
   t.boot("before");
-  const eng::TimerId left = t.game().timerStash->add(5000, [] {});
+  const eng::TimerId left = t.game().timerStash.add(5000, [] {});
   t.gotoScene("mundo01.fase2");
   EXPECT_FALSE(t.engine().timers.isActive(left));
   t.frames(31);
-  EXPECT_EQ(t.game().displayInfo->seconds, 1);
+  EXPECT_EQ(t.game().displayInfo.seconds, 1);
 }
 
 }  // namespace

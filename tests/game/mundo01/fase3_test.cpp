@@ -28,8 +28,8 @@ TEST(Fase3, WinReplayOpensTheCageAndReachesTheGoal) {
   EXPECT_EQ(run.playCount("sounds/openGrad.ogg"), 1);
   EXPECT_EQ(run.playCount("sounds/saw.ogg"), 1);
   ASSERT_NO_FATAL_FAILURE(run.expectWinSaved(3, 70));
-  EXPECT_EQ(run.t.game().sound->gearChannel, 0);  // the saw loop stopped by the goal
-  EXPECT_EQ(run.t.game().tm->goingOn, 0);
+  EXPECT_EQ(run.t.game().sound.gearChannel, 0);  // the saw loop stopped by the goal
+  EXPECT_EQ(run.t.game().tm.goingOn, 0);
 }
 
 TEST(Fase3, TheSawFadesTheHeroThenShowsDebrisAndFreezesTheTweens) {
@@ -46,7 +46,7 @@ TEST(Fase3, TheSawFadesTheHeroThenShowsDebrisAndFreezesTheTweens) {
   EXPECT_EQ(run.t.engine().frame() - touched, 3u);  // 100 ms
   EXPECT_EQ(hero->alpha(), 0);
   EXPECT_TRUE(run.debris());
-  EXPECT_TRUE(run.t.game().tm->paused);
+  EXPECT_TRUE(run.t.game().tm.paused);
   EXPECT_FALSE(run.t.engine().physics.isRunning());
   EXPECT_EQ(run.level()->record()->status, "angry.png");
   const std::uint64_t faded = run.t.engine().frame();
@@ -82,7 +82,7 @@ TEST_F(Fase3Cage, TheKeyRemovesTheBarsAtOnceWhileTheGateImageRises) {
   run.t.frames(1);
   EXPECT_EQ(bars(run), 0);
   EXPECT_GT(gate->y(), 90);  // the picture has only begun to rise
-  EXPECT_EQ(run.t.game().tm->goingOn, 1);
+  EXPECT_EQ(run.t.game().tm.goingOn, 1);
   EXPECT_TRUE(run.tagged("key").empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(Fase3Cage, TheGoalReachedWhileTheGateRisesStopsItsTween) {
   run.hero()->setPosition(430, 115);  // inside the open cage, beside the sensor
   run.press("right");
   ASSERT_TRUE(run.t.runUntil([&] { return run.t.sceneName() == "reloadScene"; }, 30));
-  EXPECT_EQ(run.t.game().tm->goingOn, 0);
+  EXPECT_EQ(run.t.game().tm.goingOn, 0);
   EXPECT_EQ(run.t.engine().tweens.activeCount(), 0u);
   EXPECT_EQ(run.lastScene("reloadScene")["record"]["status"], "happy.png");
   EXPECT_EQ(run.result()->face->file(), "img/happy.png");

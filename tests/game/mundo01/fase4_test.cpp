@@ -13,10 +13,10 @@ TEST(Fase4, WinReplayCrossesThePillarsOnTheSprings) {
   LevelRun run("mundo01.fase4", "fase4-win");
   ASSERT_TRUE(run.runToResult(600));
   ASSERT_NO_FATAL_FAILURE(run.expectWinSaved(4, 80));
-  EXPECT_EQ(run.t.game().sound->gearChannel, 0);
+  EXPECT_EQ(run.t.game().sound.gearChannel, 0);
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), 0);
   // Frozen by the goal with nothing registered, cleared again by the result screen.
-  EXPECT_FALSE(run.t.game().tm->paused);
+  EXPECT_FALSE(run.t.game().tm.paused);
 }
 
 // Follows the hero through the spring replay: for each landing on a spring, the top of the
@@ -66,7 +66,7 @@ TEST_F(Fase4Deaths, ASpikeBesideASpringKillsWithoutDebris) {
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), 1);
   EXPECT_FALSE(run.hero()->isVisible());
   EXPECT_EQ(run.debris(), nullptr);
-  EXPECT_FALSE(run.t.game().tm->paused);  // the registry is left alone
+  EXPECT_FALSE(run.t.game().tm.paused);  // the registry is left alone
   ASSERT_TRUE(run.runToResult(30));
   EXPECT_EQ(run.result()->face->file(), "img/angry.png");
   EXPECT_FALSE(run.result()->nextButton->hasTouchListener());
@@ -79,12 +79,12 @@ TEST_F(Fase4Deaths, AWheelCrushesWithDebrisAndFreezesTheRegistry) {
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), 1);
   EXPECT_FALSE(run.hero()->isVisible());
   EXPECT_TRUE(run.debris());
-  EXPECT_TRUE(run.t.game().tm->paused);
+  EXPECT_TRUE(run.t.game().tm.paused);
   EXPECT_EQ(run.level()->record()->status, "angry.png");
 }
 
 TEST_F(Fase4Deaths, AFreezeWithNothingRegisteredIsUndoneByTheResultScreen) {
-  transitionManager& tm = *run.t.game().tm;
+  transitionManager& tm = run.t.game().tm;
   ASSERT_EQ(tm.goingOn, 0);
   run.hero()->setX(240);  // over the gap between the pillars, past both springs
   ASSERT_TRUE(run.t.runUntil([&] { return run.level()->ended(); }, 200));

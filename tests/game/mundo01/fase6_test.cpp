@@ -78,7 +78,7 @@ TEST_P(Fase6Deaths, EachHazardKillsItsOwnWay) {
   run.t.frames(1);  // the crush sound and debris come with the contact
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), c.sound ? 1 : 0);
   EXPECT_EQ(run.debris() != nullptr, c.debris);
-  EXPECT_EQ(run.t.game().tm->goingOn == 0, c.registryCleared);
+  EXPECT_EQ(run.t.game().tm.goingOn == 0, c.registryCleared);
   const float y = crusher->y();
   run.t.frames(10);
   EXPECT_EQ(crusher->y() == y, c.registryCleared || y == 223);
@@ -142,7 +142,7 @@ TEST_F(Fase6Cage, AFallRightOfTheCageEndsTheRun) {
   ASSERT_TRUE(run.t.runUntil([&] { return run.level()->ended(); }, 120));
   EXPECT_GT(run.hero()->x(), 445);
   EXPECT_EQ(run.playCount("sounds/arg.ogg"), 0);
-  EXPECT_EQ(run.t.game().tm->goingOn, 0);  // the fall clears the registry
+  EXPECT_EQ(run.t.game().tm.goingOn, 0);  // the fall clears the registry
   ASSERT_TRUE(run.runToResult(30));
   EXPECT_EQ(run.result()->face->file(), "img/angry.png");
 }

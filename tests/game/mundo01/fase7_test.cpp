@@ -93,7 +93,7 @@ TEST_F(Fase7Gate, AGearCrushStopsTheRisingGateWhereItIs) {
   const float stopped = gate->y();
   EXPECT_GT(stopped, 20);
   EXPECT_LT(stopped, 180);
-  EXPECT_EQ(run.t.game().tm->goingOn, 0);
+  EXPECT_EQ(run.t.game().tm.goingOn, 0);
   EXPECT_TRUE(run.debris());
   EXPECT_FALSE(run.hero()->isVisible());
   run.t.frames(10);  // physics paused, the result screen still to come

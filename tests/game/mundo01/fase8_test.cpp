@@ -115,7 +115,7 @@ TEST_F(Fase8Level, TheHeroCanStillJumpWhileItSinks) {
 TEST_F(Fase8Level, ThePauseOverlayLeadsBackToTheMapWhileTheHeroIsInTheWater) {
   run.hero()->setPosition(100, 230);
   run.t.frames(1);
-  DisplayInfo& info = *run.t.game().displayInfo;
+  DisplayInfo& info = run.t.game().displayInfo;
   const auto tapOn = [&](eng::DisplayObject& o) {
     const auto b = o.contentBounds();
     run.t.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);

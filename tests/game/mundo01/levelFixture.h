@@ -108,7 +108,7 @@ class LevelRun {
   void expectWinSaved(std::size_t nextCell, int points) {
     const auto grid = nlohmann::json::parse(t.read("level.json"));
     EXPECT_EQ(grid[0][nextCell], 1);
-    const int seconds = t.game().displayInfo->seconds;
+    const int seconds = t.game().displayInfo.seconds;
     EXPECT_EQ(nlohmann::json::parse(t.read("serviceGoogleScore.json")),
               nlohmann::json::array({points - seconds}));
     ASSERT_TRUE(result());

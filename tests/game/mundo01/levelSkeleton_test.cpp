@@ -229,7 +229,7 @@ TEST_F(SkeletonTest, TheRecordOnEntry) {
   EXPECT_EQ(r.nextPhase, "mundo01.fase2");
   EXPECT_EQ(r.status, "happy.png");
   EXPECT_EQ(r.blockBtnNext, false);
-  EXPECT_EQ(r.cancelTransitionManager, t.game().tm.get());
+  EXPECT_EQ(r.cancelTransitionManager, &t.game().tm);
   EXPECT_FALSE(r.subFase.has_value());
   EXPECT_FALSE(r.sec.has_value());
 }

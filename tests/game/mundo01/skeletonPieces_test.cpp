@@ -131,8 +131,8 @@ TEST_F(Pieces, ATweenChainRunsItsLinksInTurnForEver) {
     if (!out && x == 0 && last != 0) ends.push_back(x), out = true;
     last = x;
   }
-  EXPECT_GE(ends.size(), 6u);          // out and back, three times
-  EXPECT_LE(t.game().tm->goingOn, 1);  // one link at a time, none left behind
+  EXPECT_GE(ends.size(), 6u);         // out and back, three times
+  EXPECT_LE(t.game().tm.goingOn, 1);  // one link at a time, none left behind
 }
 
 TEST_F(Pieces, ControlsGoWhereTheLevelPlacesThem) {
@@ -168,8 +168,8 @@ TEST_F(Pieces, TheJumpZoneCanBePlacedOnItsOwnAboveAWipe) {
     l.addJumpZone(g);
   });
   eng::Group& g = t.engine().stage.sceneGroup();
-  const eng::DisplayObject* up = t.game().controle->up.get();
-  const eng::DisplayObject* zone = t.game().controle->upZone.get();
+  const eng::DisplayObject* up = t.game().controle.up.get();
+  const eng::DisplayObject* zone = t.game().controle.upZone.get();
   EXPECT_LT(indexIn(g, up), indexIn(g, wipe));
   EXPECT_GT(indexIn(g, zone), indexIn(g, wipe));
   EXPECT_EQ(level().control("jump"), zone);
@@ -207,8 +207,8 @@ TEST_P(Deaths, ADeathDoesWhatItsPartsSay) {
     l.tweenChain(*mover, {{.time = 5000, .x = 400}});
   });
   t.frames(3);
-  ASSERT_FALSE(t.game().timerStash->db.empty());
-  const eng::TimerId clock = t.game().timerStash->db.front();  // the run clock
+  ASSERT_FALSE(t.game().timerStash.db.empty());
+  const eng::TimerId clock = t.game().timerStash.db.front();  // the run clock
   level().death(c.death);
   t.frames(c.death.fade ? 5 : 1);
   EXPECT_EQ(played("sounds/arg.ogg"), c.crushSound ? 1 : 0);
@@ -217,9 +217,9 @@ TEST_P(Deaths, ADeathDoesWhatItsPartsSay) {
   for (int i = 0; i < g.numChildren(); ++i)
     debris += dynamic_cast<eng::Group*>(&g.child(i)) != nullptr;
   EXPECT_EQ(debris, c.debris ? 1 : 0);
-  EXPECT_EQ(t.game().tm->paused, c.registryFrozen);
-  EXPECT_EQ(t.game().tm->db.empty(), c.registryCleared);
-  const auto& stash = t.game().timerStash->db;
+  EXPECT_EQ(t.game().tm.paused, c.registryFrozen);
+  EXPECT_EQ(t.game().tm.db.empty(), c.registryCleared);
+  const auto& stash = t.game().timerStash.db;
   EXPECT_EQ(std::find(stash.begin(), stash.end(), clock) == stash.end(), c.stashCancelled);
   EXPECT_FALSE(level().hero()->isVisible());
   EXPECT_EQ(level().record()->status, "angry.png");

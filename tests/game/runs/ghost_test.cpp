@@ -30,7 +30,7 @@ TEST_P(Ghost, FollowsTheBestRunFrameByFrameUnlessTurnedOff) {
   auto t = gameOn(data.path(), kLevel1);
   auto* level = dynamic_cast<LevelSkeleton*>(t->engine().scenes.current());
   ASSERT_NE(level, nullptr);
-  eng::DisplayObject* ghost = t->game().runs->ghost();
+  eng::DisplayObject* ghost = t->game().runs.ghost();
   ASSERT_EQ(ghost != nullptr, c.ghost);
   if (!ghost) return;
   const RunFile best = readRunFile(data / kBest1);

@@ -116,7 +116,7 @@ TEST_P(DamagedBest, IsMovedAsideWithOneLineAndAWinKeepsANewOne) {
       EXPECT_NE(line.find("moved to best-mundo01.fase1.replay.corrupt"), std::string::npos);
     }
     EXPECT_EQ(lines, 1);
-    EXPECT_EQ(level->game().runs->ghost(), nullptr);
+    EXPECT_EQ(level->game().runs.ghost(), nullptr);
     EXPECT_EQ(readText(data / "runs/best-mundo01.fase1.replay.corrupt"), c.text);
   }
   // The map offers nothing to watch for it, and says nothing more.

@@ -58,7 +58,7 @@ void watchFromMap(TestGame& t) {
   ASSERT_NE(icon, nullptr);
   t.tap(icon->x(), icon->y());
   ASSERT_EQ(t.sceneName(), kLevel1);
-  ASSERT_TRUE(t.game().runs->watching());
+  ASSERT_TRUE(t.game().runs.watching());
 }
 
 /// Runs the watched level frame by frame until it is left, calling `each` with the frame of
@@ -119,7 +119,7 @@ TEST_F(Watching, PlaysTheRunFrameForFrameAndChangesNoSavedTable) {
   t->engine().playerKey("enter", eng::KeyPhase::Up);
   t->frames(2);
   EXPECT_EQ(t->sceneName(), kLevel1);
-  EXPECT_TRUE(t->game().runs->watching());
+  EXPECT_TRUE(t->game().runs.watching());
 }
 
 TEST_F(Watching, ASettingTheRunChangesAppliesWhileItPlaysAndIsNeitherSavedNorKept) {
@@ -127,14 +127,14 @@ TEST_F(Watching, ASettingTheRunChangesAppliesWhileItPlaysAndIsNeitherSavedNorKep
   watchFromMap(*t);
   t->frames(30);
   // As the settings screen does when the recorded player steps the music down.
-  Settings& settings = *t->game().settings;
+  Settings& settings = t->game().settings;
   settings.setMusicVolume(10);
   EXPECT_TRUE(settings.save());
-  applySettingsChange(t->game());
+  t->game().settingsApplier.change();
   EXPECT_EQ(settings.musicVolume(), 10);
   follow(*t, best);
   ASSERT_TRUE(result(*t));
-  EXPECT_FALSE(t->game().runs->watching());
+  EXPECT_FALSE(t->game().runs.watching());
   EXPECT_EQ(settings.musicVolume(), 100);  // the player's own again
   EXPECT_FALSE(settings.held());
   EXPECT_TRUE(t->trace("save").empty());
@@ -159,7 +159,7 @@ TEST_F(Watching, TheMapTakesKeysAndTheGamepadToTheWatchIcon) {
     }
     t->frames(1);
     EXPECT_EQ(t->sceneName(), kLevel1) << d.press;
-    EXPECT_TRUE(t->game().runs->watching()) << d.press;
+    EXPECT_TRUE(t->game().runs.watching()) << d.press;
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(Watching, TheResultScreenOfAWinOffersTheBestRun) {
   ASSERT_TRUE(result(*t)->watchButton.get());
   EXPECT_FALSE(result(*t)->watched());
   t->tap(result(*t)->watchButton->x(), result(*t)->watchButton->y());
-  EXPECT_TRUE(t->game().runs->watching());
+  EXPECT_TRUE(t->game().runs.watching());
 }
 
 struct InputCase {
@@ -191,7 +191,7 @@ TEST_P(WatchInput, OnlyThePlayersBackKeyIsHeardAndItLeaves) {
   if (c.leaves) {
     EXPECT_EQ(t->sceneName(), "mapaFases");
     EXPECT_LT(f.frames, 70);
-    EXPECT_FALSE(t->game().runs->watching());
+    EXPECT_FALSE(t->game().runs.watching());
     EXPECT_EQ(readRunFile(data / kBest1).info.stale, false);
   } else {
     EXPECT_EQ(f.matched, static_cast<int>(best.ghost.size()));
@@ -270,7 +270,7 @@ TEST(WatchLevel13, PassingTheExitIsAWinToWatchThatWritesNoCheckpoint) {
   // Watched with the checkpoint held, it starts where its player did and ends on a result
   // screen of its own; Next goes on to the sub-level.
   auto t = gameOn(data.path(), "mapaFases");
-  ASSERT_TRUE(t->game().runs->watch(kLevel13));
+  ASSERT_TRUE(t->game().runs.watch(kLevel13));
   t->frames(1);
   const Followed f = follow(*t, best);
   EXPECT_EQ(f.matched, static_cast<int>(best.ghost.size()));
@@ -286,7 +286,7 @@ TEST(WatchLevel13, PassingTheExitIsAWinToWatchThatWritesNoCheckpoint) {
 
   // A play that starts beside the exit is kept, races no ghost and is no best run.
   auto p = gameOn(data.path(), kLevel13);
-  EXPECT_EQ(p->game().runs->ghost(), nullptr);
+  EXPECT_EQ(p->game().runs.ghost(), nullptr);
   p->engine().playerKey("right", eng::KeyPhase::Down);
   EXPECT_TRUE(p->runUntil([&] { return p->sceneName() == "reloadScene"; }, 200));
   p->frames(10);
@@ -305,10 +305,10 @@ TEST(WatchSubLevel, TheClockStartsFromWhereTheRunsDid) {
   writeText(best, std::regex_replace(readText(best), std::regex("# time:"), "# sec: 40\n# time:"));
   ASSERT_EQ(readRunFile(best).info.sec, 40);
   auto t = gameOn(data.path(), "mapaFases");
-  ASSERT_TRUE(t->game().runs->watch(kSub));
+  ASSERT_TRUE(t->game().runs.watch(kSub));
   t->frames(1);
-  ASSERT_TRUE(t->game().runs->watching());
-  EXPECT_EQ(t->game().displayInfo->getTime(), 40);
+  ASSERT_TRUE(t->game().runs.watching());
+  EXPECT_EQ(t->game().displayInfo.getTime(), 40);
   const Followed f = follow(*t, readRunFile(best));
   EXPECT_EQ(f.matched, static_cast<int>(readRunFile(best).ghost.size()));
 }

@@ -38,14 +38,14 @@ class MainMenu : public test::MenuTest {
 };
 
 TEST_F(MainMenu, EntryRestartsTheMenuThemeFromItsStartOnEveryVisit) {
-  const eng::Channel first = game().sound->themeMenuChannel;
+  const eng::Channel first = game().sound.themeMenuChannel;
   ASSERT_NE(first, 0);
   EXPECT_FLOAT_EQ(engine().audio->volume(first), 0.25f);
 
   // Via the map, where the theme goes on, and back: the menu starts it again.
   tap(M::kPlay);
   ASSERT_EQ(t.sceneName(), "mapaFases");
-  EXPECT_EQ(game().sound->themeMenuChannel, first);
+  EXPECT_EQ(game().sound.themeMenuChannel, first);
   markAudio();
   t.tap(mapaFases::kBackX, mapaFases::kArrowY);
   ASSERT_EQ(t.sceneName(), "mainMenu");
@@ -59,19 +59,19 @@ TEST_F(MainMenu, EntryRestartsTheMenuThemeFromItsStartOnEveryVisit) {
   });
   ASSERT_NE(stopped, calls.end());
   ASSERT_NE(restarted, calls.end());
-  EXPECT_EQ(game().sound->themeMenuChannel, restarted->channel);
+  EXPECT_EQ(game().sound.themeMenuChannel, restarted->channel);
   EXPECT_FLOAT_EQ(engine().audio->volume(restarted->channel), 0.25f);
   EXPECT_TRUE(engine().audio->isPlaying(restarted->channel));
 }
 
 TEST_F(MainMenu, EntryStopsTheLevelThemeCancelsTheStashAndShowsTheBannerAt290) {
-  game().sound->playTheme();
+  game().sound.playTheme();
   int fired = 0;
-  game().timerStash->add(200, [&] { ++fired; });
+  game().timerStash.add(200, [&] { ++fired; });
   t.gotoScene("mainMenu", game().params);
   t.frames(30);
   EXPECT_EQ(fired, 0);
-  EXPECT_EQ(game().sound->themeChannel, 0);
+  EXPECT_EQ(game().sound.themeChannel, 0);
   EXPECT_TRUE(engine().banner.isShown());
   EXPECT_FLOAT_EQ(engine().banner.y(), 290);
 }
@@ -248,21 +248,21 @@ TEST_F(MainMenu, TheSoundIconsToggleTheMenuThemeAndEveryEntryStartsWithSoundOn) 
   EXPECT_EQ(clicks(), 1);
   EXPECT_FALSE(menu().soundOnIcon()->isVisible());
   EXPECT_TRUE(menu().soundOffIcon()->isVisible());
-  EXPECT_EQ(game().sound->themeMenuChannel, 0);
-  EXPECT_FALSE(game().sound->flagPauseAll);  // level 1 keeps its music
+  EXPECT_EQ(game().sound.themeMenuChannel, 0);
+  EXPECT_FALSE(game().sound.flagPauseAll);  // level 1 keeps its music
 
   tap(M::kSoundOff);
   EXPECT_EQ(clicks(), 2);
   EXPECT_TRUE(menu().soundOnIcon()->isVisible());
   EXPECT_FALSE(menu().soundOffIcon()->isVisible());
-  ASSERT_NE(game().sound->themeMenuChannel, 0);
-  EXPECT_TRUE(engine().audio->isPlaying(game().sound->themeMenuChannel));
+  ASSERT_NE(game().sound.themeMenuChannel, 0);
+  EXPECT_TRUE(engine().audio->isPlaying(game().sound.themeMenuChannel));
 
   tap(M::kSoundOn);
   t.gotoScene("mainMenu", game().params);
   EXPECT_TRUE(menu().soundOnIcon()->isVisible());
   EXPECT_FALSE(menu().soundOffIcon()->isVisible());
-  EXPECT_NE(game().sound->themeMenuChannel, 0);
+  EXPECT_NE(game().sound.themeMenuChannel, 0);
 }
 
 TEST_F(MainMenu, TheBackKeyAsksWhetherToQuitAndYesQuits) {

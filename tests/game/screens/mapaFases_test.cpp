@@ -160,7 +160,7 @@ TEST_F(LevelMap, EntryHidesTheBannerAndCancelsTheStash) {
   enter("mainMenu", game().params);
   ASSERT_TRUE(engine().banner.isShown());
   int fired = 0;
-  game().timerStash->add(100, [&] { ++fired; });
+  game().timerStash.add(100, [&] { ++fired; });
   t.gotoScene("mapaFases");
   t.frames(10);
   EXPECT_FALSE(engine().banner.isShown());
@@ -169,42 +169,42 @@ TEST_F(LevelMap, EntryHidesTheBannerAndCancelsTheStash) {
 
 TEST_F(LevelMap, FromALevelTheThemeStopsAndTheMenuThemeStarts) {
   enter("mundo01.fase3");
-  const eng::Channel theme = game().sound->themeChannel;
+  const eng::Channel theme = game().sound.themeChannel;
   ASSERT_NE(theme, 0);
-  ASSERT_EQ(game().sound->themeMenuChannel, 0);
+  ASSERT_EQ(game().sound.themeMenuChannel, 0);
   markAudio();
   t.gotoScene("mapaFases", game().params);
-  EXPECT_EQ(game().sound->themeChannel, 0);
+  EXPECT_EQ(game().sound.themeChannel, 0);
   EXPECT_TRUE(stopped(theme));
-  ASSERT_NE(game().sound->themeMenuChannel, 0);
-  EXPECT_FLOAT_EQ(engine().audio->volume(game().sound->themeMenuChannel), 0.25f);
+  ASSERT_NE(game().sound.themeMenuChannel, 0);
+  EXPECT_FLOAT_EQ(engine().audio->volume(game().sound.themeMenuChannel), 0.25f);
 }
 
 TEST_F(LevelMap, FromTheMenuOrTheOtherMapTheMenuThemeGoesOnUnbroken) {
   enter("mainMenu", game().params);
-  const eng::Channel menuTheme = game().sound->themeMenuChannel;
+  const eng::Channel menuTheme = game().sound.themeMenuChannel;
   ASSERT_NE(menuTheme, 0);
   markAudio();
   enter("mapaFases", game().params);
   enter("mapaFases2");
   enter("mapaFases");
-  EXPECT_EQ(game().sound->themeMenuChannel, menuTheme);
+  EXPECT_EQ(game().sound.themeMenuChannel, menuTheme);
   EXPECT_EQ(playsOf("sounds/themeMenu.ogg"), 0);
   for (const auto& c : audioSinceMark()) EXPECT_NE(c.op, "stop");
 }
 
 TEST_F(LevelMap, ThePauseOverlaysReturnIconLeadsToTheMapWithTheBootRecord) {
   t.registerScene("pausable", [this](eng::Group&, eng::Group&) {
-    game().sound->stopThemeMenu();
-    game().sound->playTheme();
-    game().displayInfo->pause("mapaFases");
+    game().sound.stopThemeMenu();
+    game().sound.playTheme();
+    game().displayInfo.pause("mapaFases");
   });
   enter("pausable");
-  const eng::Channel theme = game().sound->themeChannel;
+  const eng::Channel theme = game().sound.themeChannel;
   markAudio();
-  game().displayInfo->showOverlay();
+  game().displayInfo.showOverlay();
   t.frames(1);
-  eng::Image* back = game().displayInfo->returnIcon.get();
+  eng::Image* back = game().displayInfo.returnIcon.get();
   ASSERT_NE(back, nullptr);
   const eng::Bounds b = back->contentBounds();
   t.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -212,7 +212,7 @@ TEST_F(LevelMap, ThePauseOverlaysReturnIconLeadsToTheMapWithTheBootRecord) {
   EXPECT_EQ(game().receivedRecord(), game().params);
   EXPECT_EQ(lastChange()["record"], game().params->toJson());
   EXPECT_TRUE(stopped(theme));
-  EXPECT_NE(game().sound->themeMenuChannel, 0);
+  EXPECT_NE(game().sound.themeMenuChannel, 0);
 }
 
 TEST_F(LevelMap, TheTitleIsDrawnAboveEverythingWithItsShadow) {

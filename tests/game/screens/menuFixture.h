@@ -20,8 +20,8 @@ namespace lumidor::test {
 inline void registerStandInLevels(TestGame& t) {
   for (int n = 1; n <= 13; ++n) {
     t.registerScene("mundo01.fase" + std::to_string(n), [&t](eng::Group&, eng::Group&) {
-      t.game().sound->stopThemeMenu();
-      t.game().sound->playTheme();
+      t.game().sound.stopThemeMenu();
+      t.game().sound.playTheme();
     });
   }
 }

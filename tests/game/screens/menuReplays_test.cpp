@@ -119,13 +119,13 @@ TEST_F(MenuReplay, MenuPanelsSlideInAndOutTheMusicTogglesAndPlayWorksUnderAPanel
   EXPECT_EQ(state(M::kRatingPanel), M::PanelState::Out);
   EXPECT_FALSE(menu().panel(M::kRatingPanel).picture->isVisible());
 
-  const eng::Channel theme = game().sound->themeMenuChannel;
+  const eng::Channel theme = game().sound.themeMenuChannel;
   ASSERT_NE(theme, 0);
   runTo(141);
-  EXPECT_EQ(game().sound->themeMenuChannel, 0);
+  EXPECT_EQ(game().sound.themeMenuChannel, 0);
   EXPECT_TRUE(menu().soundOffIcon()->isVisible());
   runTo(151);
-  EXPECT_NE(game().sound->themeMenuChannel, 0);
+  EXPECT_NE(game().sound.themeMenuChannel, 0);
   EXPECT_TRUE(menu().soundOnIcon()->isVisible());
 
   runTo(169);

@@ -40,7 +40,7 @@ class ResultScreen : public ::testing::Test {
     r->nextPhase = "test.next";
     r->status = won ? "happy.png" : "angry.png";
     r->blockBtnNext = !won;
-    r->cancelTransitionManager = t.game().tm.get();
+    r->cancelTransitionManager = &t.game().tm;
     return r;
   }
   void enter(std::shared_ptr<SceneRecord> record, const std::string& scoreFile = "[130]") {
@@ -190,9 +190,9 @@ TEST_F(ResultScreen, ASubLevelRecordHandsOverAfter200ms) {
   eng::TweenParams p;
   p.time = 5000;
   p.x = 400;
-  t.game().tm->add(moving, p);
+  t.game().tm.add(moving, p);
   enter(record);
-  EXPECT_EQ(t.game().tm->goingOn, 0);
+  EXPECT_EQ(t.game().tm.goingOn, 0);
   EXPECT_EQ(t.engine().stage.sceneGroup().numChildren(), 0);
   EXPECT_TRUE(t.engine().banner.isShown());
   EXPECT_EQ(t.engine().banner.y(), 270);
@@ -215,11 +215,11 @@ TEST_F(ResultScreen, TheLevelsTweensAreClearedOnEntry) {
   eng::TweenParams p;
   p.time = 5000;
   p.x = 400;
-  t.game().tm->add(moving, p);
-  t.game().tm->pauseAll();
+  t.game().tm.add(moving, p);
+  t.game().tm.pauseAll();
   enter(levelRecord(false));
-  EXPECT_EQ(t.game().tm->goingOn, 0);
-  EXPECT_FALSE(t.game().tm->paused);
+  EXPECT_EQ(t.game().tm.goingOn, 0);
+  EXPECT_FALSE(t.game().tm.paused);
 }
 
 TEST_F(ResultScreen, LeavingDuringTheCountUpLeavesTheRemovedTextAlone) {

@@ -16,7 +16,7 @@ TEST(FocusLoss, OpensThePauseOverlayAndNothingResumesByItself) {
   run.t.frames(30);
   run.t.key("focus_lost");
   run.t.frames(1);
-  DisplayInfo& info = *run.t.game().displayInfo;
+  DisplayInfo& info = run.t.game().displayInfo;
   ASSERT_TRUE(info.overlayShown());
   EXPECT_TRUE(run.t.engine().scenes.frozen());
   const float x = run.hero()->x(), y = run.hero()->y();
@@ -35,12 +35,12 @@ TEST(PauseSettings, TheCogOpensTheSettingsOverTheFrozenLevel) {
   LevelRun run("mundo01.fase2");
   run.t.frames(10);
   run.t.pressKey("escape");
-  DisplayInfo& info = *run.t.game().displayInfo;
+  DisplayInfo& info = run.t.game().displayInfo;
   ASSERT_TRUE(info.overlayShown());
   eng::Image* cog = info.settingsIcon.get();
   ASSERT_NE(cog, nullptr);
   run.t.tap(cog->x(), cog->y());
-  SettingsMenu& screen = *run.t.game().settingsMenu;
+  SettingsMenu& screen = run.t.game().settingsMenu;
   ASSERT_TRUE(screen.isOpen());
 
   // Escape closes the settings only; the overlay stays and the level stays frozen.

@@ -18,7 +18,7 @@ namespace lumidor::test {
 namespace {
 
 void tapButton(TestGame& t, const std::string& name) {
-  eng::DisplayObject* b = t.game().settingsMenu->button(name);
+  eng::DisplayObject* b = t.game().settingsMenu.button(name);
   ASSERT_NE(b, nullptr) << name;
   const eng::Bounds r = b->contentBounds();
   t.tap((r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2);
@@ -37,7 +37,7 @@ class SavedBanner : public ::testing::TestWithParam<BannerCase> {};
 TEST_P(SavedBanner, IsDrawnWhenTurnedOnOrAskedForAndEveryRequestIsTraced) {
   const BannerCase c = GetParam();
   LevelRun run("mundo01.fase2", "", [&c](TestGame& t) {
-    t.game().banners = c.flag;
+    t.setBanners(c.flag);
     t.write(kSettingsFile, std::string(R"({"banners":)") + (c.saved ? "true}" : "false}"));
   });
   run.t.frames(1);
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, SavedBanner,
 class BannerToggle : public MenuTest {};
 
 TEST_F(BannerToggle, TurnedOnInTheSettingsItAppearsWhenTheyClose) {
-  t.game().banners = false;
+  t.setBanners(false);
   enter("mainMenu");
   eng::Banner& banner = engine().banner;
   ASSERT_FALSE(banner.isShown());  // asked for at the bottom, not drawn
@@ -109,10 +109,10 @@ TEST(OnScreenButtons, AChoiceInTheSettingsAppliesAtOnce) {
   const eng::Input& input = t.engine().input;
   t.frames(2);
   t.pressKey("escape");
-  const eng::Image* cog = t.game().displayInfo->settingsIcon.get();
+  const eng::Image* cog = t.game().displayInfo.settingsIcon.get();
   ASSERT_NE(cog, nullptr);
   t.tap(cog->x(), cog->y());
-  ASSERT_TRUE(t.game().settingsMenu->isOpen());
+  ASSERT_TRUE(t.game().settingsMenu.isOpen());
   ASSERT_TRUE(input.hiddenControls().empty());  // a touch brought them back
   tapButton(t, "buttons.never");
   EXPECT_EQ(input.hiddenControls().size(), 3u);

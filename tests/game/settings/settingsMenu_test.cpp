@@ -31,8 +31,8 @@ class SettingsScreen : public test::MenuTest {
     menu_ = dynamic_cast<M*>(engine().scenes.current());
     ASSERT_NE(menu_, nullptr);
   }
-  SettingsMenu& screen() { return *game().settingsMenu; }
-  Settings& settings() { return *game().settings; }
+  SettingsMenu& screen() { return game().settingsMenu; }
+  Settings& settings() { return game().settings; }
   void tapAt(const eng::DisplayObject& obj) {
     const eng::Bounds b = obj.contentBounds();
     t.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -84,7 +84,7 @@ TEST_F(SettingsScreen, VolumesChangeAtOnceAndAreSaved) {
   EXPECT_EQ(onDisk()["musicVolume"], 80);
   EXPECT_EQ(onDisk()["effectsVolume"], 90);
   // The menu theme plays on, at its own 0.25 under the player's 80 %.
-  EXPECT_FLOAT_EQ(engine().audio->volume(game().sound->themeMenuChannel), 0.25f * 0.8f);
+  EXPECT_FLOAT_EQ(engine().audio->volume(game().sound.themeMenuChannel), 0.25f * 0.8f);
   for (int i = 0; i < 12; ++i) tapButton("musicUp");
   EXPECT_EQ(settings().musicVolume(), 100);  // never past 100 %
 }

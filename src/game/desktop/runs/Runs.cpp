@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/App.h"
 #include "engine/display/Display.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -19,8 +20,9 @@
 #include "engine/system/Random.h"
 #include "engine/system/SafeFile.h"
 #include "engine/system/Trace.h"
-#include "game/Game.h"
+#include "game/SceneFlow.h"
 #include "game/SceneRecord.h"
+#include "game/config.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/settings/Settings.h"
 #include "game/desktop/settings/settingsApply.h"
@@ -68,7 +70,8 @@ struct Runs::Watch {
   bool leaving = false;
 };
 
-Runs::Runs(Game& game) : game_(game), engine_(game.engine) {
+Runs::Runs(eng::Engine& engine, Settings& settings, SettingsApplier& applier, SceneFlow& flow)
+    : engine_(engine), settings_(settings), applier_(applier), flow_(flow) {
   path_.reserve(kMaxGhostFrames);
   engine_.afterFrame = [this] { afterFrame(); };
   removeStaleTemps();
@@ -133,8 +136,8 @@ std::optional<RunFile> Runs::readRun(const std::string& name) {
   }
   std::string why;
   const auto aside = folder.moveAside(rel, why);
-  game_.log("runs: " + name + " is damaged (" + problem + "); " +
-            (aside ? "moved to " + aside->filename().string() : "left as it is (" + why + ")"));
+  engine_.log("runs: " + name + " is damaged (" + problem + "); " +
+              (aside ? "moved to " + aside->filename().string() : "left as it is (" + why + ")"));
   return std::nullopt;
 }
 
@@ -205,9 +208,9 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   from_ = engine_.recorder.size();
   recording_ = true;
   // The keys the play starts with are what its inputs mean.
-  keys_ = game_.settings ? std::optional<KeyMap>(game_.settings->keys()) : std::nullopt;
+  keys_ = settings_.keys();
 
-  if (partWay || !game_.settings || !game_.settings->ghost() || !hero || !hero->parent()) return;
+  if (partWay || !settings_.ghost() || !hero || !hero->parent()) return;
   auto run = readRun(bestName(scene));
   if (!run || run->ghost.empty()) return;
   ghostPath_ = std::move(run->ghost);
@@ -245,9 +248,9 @@ void Runs::levelEnded() {
   recording_ = false;
   const eng::InputRecorder& rec = engine_.recorder;
   if (rec.overflowed() || rec.lossy()) {
-    game_.log(std::string("runs: this run of ") + scene_ + " is not kept (" +
-              (rec.overflowed() ? "longer than a recording holds" : "an input it cannot write") +
-              ")");
+    engine_.log(std::string("runs: this run of ") + scene_ + " is not kept (" +
+                (rec.overflowed() ? "longer than a recording holds" : "an input it cannot write") +
+                ")");
     return;
   }
   RunInfo info;
@@ -279,7 +282,7 @@ bool Runs::watch(const std::string& scene) {
   const std::string name = bestName(scene);
   auto run = readRun(name);
   if (!run || !engine_.scenes.has(scene)) {
-    game_.log("runs: no best run of " + scene + " to watch");
+    engine_.log("runs: no best run of " + scene + " to watch");
     return false;
   }
   auto w = std::make_unique<Watch>();
@@ -294,9 +297,9 @@ bool Runs::watch(const std::string& scene) {
     // The sub-level's clock goes on from where it stood when the run began.
     auto record = std::make_shared<SceneRecord>();
     record->sec = *sec;
-    game_.gotoScene(scene, record);
+    flow_.gotoScene(scene, record);
   } else {
-    game_.gotoScene(scene);
+    flow_.gotoScene(scene);
   }
   return true;
 }
@@ -309,10 +312,10 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
   Watch& w = *watch_;
   w.record = record;
   engine_.random.reseed(w.run.info.seed);
-  if (game_.settings) game_.settings->hold();  // what the run changes in the settings is not kept
+  settings_.hold();  // what the run changes in the settings is not kept
   // The run's keys meant what its player had them mean.
   engine_.input.setBindings(keyBindings(w.run.info.keys.value_or(Settings::defaultKeys())));
-  w.playerKeys = keyBindings(game_.settings ? game_.settings->keys() : Settings::defaultKeys());
+  w.playerKeys = keyBindings(settings_.keys());
   engine_.playerInputHeld = [this](const std::string& input, eng::KeyPhase phase) {
     if (phase != eng::KeyPhase::Down || !watch_) return;
     for (const eng::Binding& b : watch_->playerKeys) {
@@ -328,37 +331,34 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
   // The badge: nobody may take this for their own play.
   eng::Display& display = engine_.display;
   const float w2 = 34;
-  eng::RoundedRect& badge = display.newRoundedRect(overlay, game_._W / 2 - w2, 4, 2 * w2, 18, 5);
+  eng::RoundedRect& badge =
+      display.newRoundedRect(overlay, config::kContentWidth / 2 - w2, 4, 2 * w2, 18, 5);
   badge.paint.fill = eng::Color{200, 30, 60, 230};
   eng::Text& label = display.newText(overlay, "replay", 0, 5, 13, true);
-  label.setX(game_._W / 2);
+  label.setX(config::kContentWidth / 2);
 }
 
 void Runs::leaveWatch() {
   if (!watch_ || watch_->leaving) return;
   watch_->leaving = true;
-  game_.gotoScene("mapaFases");
+  flow_.gotoScene("mapaFases");
 }
 
 void Runs::markStale() {
   Watch& w = *watch_;
   if (w.run.info.stale || w.text.empty()) return;
   w.run.info.stale = true;
-  game_.log("runs: the best run of " + w.run.info.scene + " (version " + w.run.info.version +
-            ") no longer reaches its end here; marked stale");
+  engine_.log("runs: the best run of " + w.run.info.scene + " (version " + w.run.info.version +
+              ") no longer reaches its end here; marked stale");
   save(w.file, "# stale: yes\n" + w.text);
 }
 
 void Runs::endWatch() {
   engine_.stopRun();
   engine_.playerInputHeld = nullptr;
-  if (game_.settings) {
-    game_.settings->letGo();
-    applySettingsChange(game_);  // the player's keys, volumes and buttons again
-    applyBanner(game_);
-  } else {
-    engine_.input.setBindings(keyBindings());
-  }
+  settings_.letGo();
+  applier_.change();  // the player's keys, volumes and buttons again
+  applier_.banner();
   Watch& w = *watch_;
   if (!w.leaving) {
     if (!w.won) markStale();
@@ -378,7 +378,7 @@ void Runs::afterFrame() {
   if (!record) return;
   record->status = "angry.png";
   record->blockBtnNext = true;
-  game_.gotoScene("reloadScene", record);
+  flow_.gotoScene("reloadScene", record);
 }
 
 std::optional<Runs::Watched> Runs::takeWatched() {

@@ -12,7 +12,9 @@
 
 namespace lumidor {
 
-class Game;
+class SceneFlow;
+class Settings;
+class SettingsApplier;
 struct SceneRecord;
 
 /// The player's own runs. Every play of a level is recorded (its input, as the engine's
@@ -33,7 +35,7 @@ class Runs {
   static constexpr std::uint64_t kWatchGraceFrames = 30;
   static constexpr float kGhostAlpha = 0.5f;
 
-  explicit Runs(Game& game);
+  Runs(eng::Engine& engine, Settings& settings, SettingsApplier& applier, SceneFlow& flow);
   ~Runs();
 
   // ---- A level at work (the level skeleton calls these).
@@ -94,8 +96,10 @@ class Runs {
   void leaveWatch();
   void markStale();
 
-  Game& game_;
   eng::Engine& engine_;
+  Settings& settings_;
+  SettingsApplier& applier_;
+  SceneFlow& flow_;
   // The level at work.
   bool recording_ = false;
   std::string scene_;

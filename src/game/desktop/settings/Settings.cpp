@@ -50,6 +50,12 @@ void note(std::string& list, const std::string& name) { list += (list.empty() ? 
 
 Settings::Settings(Score2& files, LogFn log) : files_(files), log_(std::move(log)) {}
 
+Settings Settings::loaded(Score2& files, LogFn log) {
+  Settings settings(files, std::move(log));
+  settings.load();
+  return settings;
+}
+
 const char* Settings::actionName(KeyAction action) {
   switch (action) {
     case KeyAction::Left:

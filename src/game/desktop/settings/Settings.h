@@ -40,6 +40,8 @@ class Settings {
 
   /// Defaults, not yet read from a file.
   Settings(Score2& files, LogFn log);
+  /// Made and read from "settings.json" at once (boot).
+  static Settings loaded(Score2& files, LogFn log);
 
   /// Reads "settings.json" (missing: all defaults; it is written on the first save). Fields that
   /// cannot be used get their default, named in one console line.

@@ -4,11 +4,12 @@
 #include <array>
 #include <cctype>
 
+#include "engine/App.h"
 #include "engine/display/Display.h"
 #include "engine/scene/Stage.h"
 #include "engine/system/Banner.h"
-#include "game/Game.h"
 #include "game/classes/Sound.h"
+#include "game/config.h"
 #include "game/desktop/settings/settingsApply.h"
 
 namespace lumidor {
@@ -64,7 +65,7 @@ void SettingsMenu::open(eng::Group& parent, std::function<void()> closed) {
   closed_ = std::move(closed);
   waiting_.reset();
   buttons_.clear();
-  eng::Display& d = game_.engine.display;
+  eng::Display& d = engine_.display;
   eng::Group& panel = d.newGroup(parent);
   panel_ = panel;
   build(panel);
@@ -72,24 +73,24 @@ void SettingsMenu::open(eng::Group& parent, std::function<void()> closed) {
 
   // Modal: touches and the focus keys stay on the panel; the screen under it (the menu, the
   // pause overlay) gets them back when it closes.
-  eng::Stage& stage = game_.engine.stage;
+  eng::Stage& stage = engine_.stage;
   previousModal_ = stage.modal;
   previousFocus_ = stage.modalFocus;
   stage.modal = eng::Ref<eng::DisplayObject>(panel);
   // Keys and the gamepad start on the first row.
   if (eng::DisplayObject* first = button("musicDown"))
     stage.modalFocus = eng::Ref<eng::DisplayObject>(*first);
-  game_.engine.events.grabKeys(panel, [this](const eng::KeyEvent& e) { return onKey(e); });
+  engine_.events.grabKeys(panel, [this](const eng::KeyEvent& e) { return onKey(e); });
   // The banner would cover the bottom row: it steps aside while the settings are open.
-  bannerWasShown_ = game_.ads.isShown();
-  if (bannerWasShown_) game_.ads.hide();
+  bannerWasShown_ = engine_.banner.isShown();
+  if (bannerWasShown_) engine_.banner.hide();
 }
 
 void SettingsMenu::close() {
   eng::Group* panel = panel_.get();
   if (!panel) return;
-  game_.engine.events.releaseKeys();
-  eng::Stage& stage = game_.engine.stage;
+  engine_.events.releaseKeys();
+  eng::Stage& stage = engine_.stage;
   stage.modal = previousModal_;
   stage.modalFocus = previousFocus_;
   previousModal_.reset();
@@ -100,17 +101,18 @@ void SettingsMenu::close() {
   buttons_.clear();
   // A banner turned on here appears now, where the screen under asked for one; not while the
   // panel is open, where it would cover the bottom row.
-  applyBanner(game_);
-  if (bannerWasShown_) game_.ads.show("banner", game_.ads.y());
+  applier_.banner();
+  if (bannerWasShown_) engine_.banner.show("banner", engine_.banner.y());
   bannerWasShown_ = false;
   if (auto closed = std::move(closed_)) closed();
 }
 
 void SettingsMenu::build(eng::Group& panel) {
-  eng::Display& d = game_.engine.display;
+  eng::Display& d = engine_.display;
   // The dim layer takes the touches that miss the board's buttons, so nothing under reacts.
   // Past the content on every side, over what a screen of another shape shows in its bars.
-  eng::Rect& dim = d.newRect(panel, -game_._W, -game_._H, 3 * game_._W, 3 * game_._H);
+  eng::Rect& dim = d.newRect(panel, -config::kContentWidth, -config::kContentHeight,
+                             3 * config::kContentWidth, 3 * config::kContentHeight);
   dim.paint.fill = kDim;
   // It lies under the whole board: left focusable, it would be "right of" every left-hand button.
   dim.focusable = false;
@@ -127,16 +129,16 @@ void SettingsMenu::build(eng::Group& panel) {
   board.paint.strokeWidth = 1.5f;
 
   eng::Text& title = d.newText(panel, "Settings", 0, kBoardTop + 8, 18, true);
-  title.setX(game_._W / 2);
+  title.setX(config::kContentWidth / 2);
 
   addVolumeRow(panel, "Music", kMusicY, true);
   addVolumeRow(panel, "Effects", kEffectsY, false);
 
   addText(panel, "Display", kLabelLeft, kDisplayY, kTextSize);
   addButton(panel, "fullscreen", 226, kDisplayY, 96, [this] {
-    game_.settings->setFullscreen(!game_.settings->fullscreen());
+    settings_.setFullscreen(!settings_.fullscreen());
     changed();
-    applyWindow(game_);
+    applier_.window();
   });
   addButton(panel, "sizeDown", 300, kDisplayY, 28, [this] { stepSize(-1); });
   sizeText_ = addText(panel, "", 318, kDisplayY, kTextSize);
@@ -149,20 +151,20 @@ void SettingsMenu::build(eng::Group& panel) {
     const OnScreenButtons mode = modes[i];
     addButton(panel, std::string("buttons.") + Settings::buttonsName(mode),
               222 + 76 * static_cast<float>(i), kButtonsY, 70, [this, mode] {
-                game_.settings->setOnScreenButtons(mode);
+                settings_.setOnScreenButtons(mode);
                 changed();
               });
   }
 
   addText(panel, "House banner", kLabelLeft, kBannerY, kTextSize);
   addButton(panel, "banner", 222, kBannerY, 70, [this] {
-    game_.settings->setBanners(!game_.settings->banners());
+    settings_.setBanners(!settings_.banners());
     changed();
   });
   // Close beside the banner's button, so that Right from it comes here.
   addText(panel, "Ghost", 266, kBannerY, kTextSize);
   addButton(panel, "ghost", 346, kBannerY, 60, [this] {
-    game_.settings->setGhost(!game_.settings->ghost());
+    settings_.setGhost(!settings_.ghost());
     changed();
   });
 
@@ -174,7 +176,7 @@ void SettingsMenu::build(eng::Group& panel) {
               i < 3 ? kKeysY : kKeys2Y, 98, [this, action] { waitForKey(action); });
   }
   addButton(panel, "resetKeys", 142 + 104 * 2, kKeys2Y, 98, [this] {
-    game_.settings->resetKeys();
+    settings_.resetKeys();
     changed();
   });
 
@@ -183,7 +185,7 @@ void SettingsMenu::build(eng::Group& panel) {
 }
 
 void SettingsMenu::addVolumeRow(eng::Group& panel, const char* name, float y, bool music) {
-  eng::Display& d = game_.engine.display;
+  eng::Display& d = engine_.display;
   addText(panel, name, kLabelLeft, y, kTextSize);
   const std::string key = music ? "music" : "effects";
   addButton(panel, key + "Down", 176, y, 28, [this, music] { stepVolume(music, -kVolumeStep); });
@@ -201,7 +203,7 @@ void SettingsMenu::addVolumeRow(eng::Group& panel, const char* name, float y, bo
 
 eng::Text& SettingsMenu::addText(eng::Group& panel, const std::string& text, float left, float cy,
                                  float size) {
-  eng::Text& t = game_.engine.display.newText(panel, text, left, 0, size);
+  eng::Text& t = engine_.display.newText(panel, text, left, 0, size);
   t.color = kLabel;
   t.setY(cy);
   return t;
@@ -209,7 +211,7 @@ eng::Text& SettingsMenu::addText(eng::Group& panel, const std::string& text, flo
 
 void SettingsMenu::addButton(eng::Group& panel, const std::string& name, float cx, float cy,
                              float w, std::function<void()> act) {
-  eng::Display& d = game_.engine.display;
+  eng::Display& d = engine_.display;
   eng::RoundedRect& face = d.newRoundedRect(panel, cx - w / 2, cy - kButtonH / 2, w, kButtonH, 6);
   face.paint.fill = kButton;
   face.paint.stroke = kBoardEdge;
@@ -219,7 +221,7 @@ void SettingsMenu::addButton(eng::Group& panel, const std::string& name, float c
   text.setPosition(cx, cy);
   face.setTouchListener([this, name](const eng::TouchEvent& e) {
     if (!ended(e)) return true;
-    game_.sound->clickDefault();
+    sound_.clickDefault();
     const bool wasWaiting = waiting_.has_value();
     waiting_.reset();
     // A click while a key button waits only cancels the wait (unless it is another key).
@@ -270,7 +272,7 @@ void SettingsMenu::setLabel(const std::string& name, const std::string& text, bo
 }
 
 void SettingsMenu::refresh() {
-  const Settings& s = *game_.settings;
+  const Settings& s = settings_;
   auto showVolume = [](eng::Rect* bar, eng::Text* text, int percent) {
     const float k = static_cast<float>(percent) / 100.0f;
     if (bar) {
@@ -326,12 +328,12 @@ void SettingsMenu::refresh() {
 }
 
 void SettingsMenu::changed() {
-  game_.settings->save();
-  applySettingsChange(game_);
+  settings_.save();
+  applier_.change();
 }
 
 void SettingsMenu::stepVolume(bool music, int delta) {
-  Settings& s = *game_.settings;
+  Settings& s = settings_;
   if (music)
     s.setMusicVolume(s.musicVolume() + delta);
   else
@@ -358,14 +360,14 @@ std::optional<eng::WindowSize> SettingsMenu::nextSize(int width, int delta,
 }
 
 void SettingsMenu::stepSize(int delta) {
-  Settings& s = *game_.settings;
+  Settings& s = settings_;
   // Only sizes that fit on the screen are offered: a bigger window would run off it.
   const std::optional<eng::WindowSize> next =
-      nextSize(s.windowWidth(), delta, game_.engine.usableWindowSize());
+      nextSize(s.windowWidth(), delta, engine_.usableWindowSize());
   if (!next) return;
   s.setWindowSize(next->width, next->height);
   changed();
-  applyWindow(game_);
+  applier_.window();
 }
 
 void SettingsMenu::waitForKey(KeyAction action) {
@@ -381,14 +383,14 @@ bool SettingsMenu::onKey(const eng::KeyEvent& e) {
     waiting_.reset();
     // Escape cancels the wait, as a gamepad button (or anything else not a key) does; another
     // keyboard key binds.
-    if (input != kCancelKey && Settings::bindable(input) && game_.settings->bindKey(action, input))
+    if (input != kCancelKey && Settings::bindable(input) && settings_.bindKey(action, input))
       changed();
     refresh();
     return true;
   }
   if (e.keyName == "back") {
     if (e.phase == eng::KeyPhase::Down) {
-      game_.sound->clickDefault();
+      sound_.clickDefault();
       close();
     }
     return true;

@@ -12,9 +12,14 @@
 #include "engine/render/Renderer.h"
 #include "game/desktop/settings/Settings.h"
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class SettingsApplier;
+class Sound;
 
 /// The settings screen: a panel over the current screen (the main menu, or a level's pause
 /// overlay, so the run stands still under it) with the music and effects volumes, fullscreen
@@ -24,7 +29,8 @@ class Game;
 /// it; a click or a gamepad button cancels the wait. Every change is saved and applied at once.
 class SettingsMenu {
  public:
-  explicit SettingsMenu(Game& game) : game_(game) {}
+  SettingsMenu(eng::Engine& engine, Settings& settings, SettingsApplier& applier, Sound& sound)
+      : engine_(engine), settings_(settings), applier_(applier), sound_(sound) {}
 
   /// Builds the panel on top of `parent` (a scene's overlay group); `closed` runs once it has
   /// closed. Opening an open panel does nothing.
@@ -75,7 +81,10 @@ class SettingsMenu {
   void waitForKey(KeyAction action);
   bool onKey(const eng::KeyEvent& e);
 
-  Game& game_;
+  eng::Engine& engine_;
+  Settings& settings_;
+  SettingsApplier& applier_;
+  Sound& sound_;
   eng::Ref<eng::Group> panel_;
   eng::Ref<eng::DisplayObject> previousModal_, previousFocus_;
   std::vector<Button> buttons_;

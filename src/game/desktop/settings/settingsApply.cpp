@@ -1,19 +1,13 @@
 #include "game/desktop/settings/settingsApply.h"
 
+#include "engine/App.h"
 #include "engine/input/Input.h"
 #include "engine/system/Banner.h"
-#include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/settings/Settings.h"
 
 namespace lumidor {
-
-void applyVolumes(Game& game) {
-  const Settings& s = *game.settings;
-  game.sound->setVolumes(static_cast<float>(s.musicVolume()) / 100.0f,
-                         static_cast<float>(s.effectsVolume()) / 100.0f);
-}
 
 namespace {
 eng::WindowMode savedMode(const Settings& s) {
@@ -21,13 +15,39 @@ eng::WindowMode savedMode(const Settings& s) {
 }
 }  // namespace
 
-void applyWindow(Game& game) { game.engine.setWindowMode(savedMode(*game.settings)); }
+SettingsApplier::SettingsApplier(eng::Engine& engine, Settings& settings, Sound& sound,
+                                 bool bannersFlag)
+    : engine_(engine), settings_(settings), sound_(sound), bannersFlag_(bannersFlag) {
+  change();
+  banner();
 
-void applyKeys(Game& game) { game.engine.input.setBindings(keyBindings(game.settings->keys())); }
+  eng::WindowMode mode = savedMode(settings_);
+  if (engine_.options.fullscreen) mode.fullscreen = *engine_.options.fullscreen;
+  if (engine_.options.windowSize) {
+    mode.width = engine_.options.windowSize->first;
+    mode.height = engine_.options.windowSize->second;
+  }
+  engine_.setWindowMode(mode);
+  // A window the player resized or turned fullscreen (F11) opens that way next time.
+  engine_.onWindowChanged = [this](const eng::WindowMode& now) {
+    settings_.setFullscreen(now.fullscreen);
+    settings_.setWindowSize(now.width, now.height);
+    settings_.save();
+  };
+}
 
-void applyOnScreenButtons(Game& game) {
+void SettingsApplier::volumes() {
+  sound_.setVolumes(static_cast<float>(settings_.musicVolume()) / 100.0f,
+                    static_cast<float>(settings_.effectsVolume()) / 100.0f);
+}
+
+void SettingsApplier::window() { engine_.setWindowMode(savedMode(settings_)); }
+
+void SettingsApplier::keys() { engine_.input.setBindings(keyBindings(settings_.keys())); }
+
+void SettingsApplier::onScreenButtons() {
   eng::ControlsShown shown = eng::ControlsShown::UnlessKeys;
-  switch (game.settings->onScreenButtons()) {
+  switch (settings_.onScreenButtons()) {
     case OnScreenButtons::Auto:
       break;
     case OnScreenButtons::Always:
@@ -37,36 +57,15 @@ void applyOnScreenButtons(Game& game) {
       shown = eng::ControlsShown::Never;
       break;
   }
-  game.engine.input.setControlsShown(shown);
+  engine_.input.setControlsShown(shown);
 }
 
-void applyBanner(Game& game) { game.ads.setEnabled(game.banners || game.settings->banners()); }
+void SettingsApplier::banner() { engine_.banner.setEnabled(bannersFlag_ || settings_.banners()); }
 
-void applySettingsChange(Game& game) {
-  applyVolumes(game);
-  applyKeys(game);
-  applyOnScreenButtons(game);
-}
-
-void applySettings(Game& game) {
-  applySettingsChange(game);
-  applyBanner(game);
-
-  eng::Engine& engine = game.engine;
-  eng::WindowMode mode = savedMode(*game.settings);
-  if (engine.options.fullscreen) mode.fullscreen = *engine.options.fullscreen;
-  if (engine.options.windowSize) {
-    mode.width = engine.options.windowSize->first;
-    mode.height = engine.options.windowSize->second;
-  }
-  engine.setWindowMode(mode);
-  // A window the player resized or turned fullscreen (F11) opens that way next time.
-  engine.onWindowChanged = [&game](const eng::WindowMode& now) {
-    Settings& settings = *game.settings;
-    settings.setFullscreen(now.fullscreen);
-    settings.setWindowSize(now.width, now.height);
-    settings.save();
-  };
+void SettingsApplier::change() {
+  volumes();
+  keys();
+  onScreenButtons();
 }
 
 }  // namespace lumidor

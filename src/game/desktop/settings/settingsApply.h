@@ -1,25 +1,42 @@
 #pragma once
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace lumidor {
 
-class Game;
+class Settings;
+class Sound;
 
-/// Puts the player's settings (game.settings) to work at once (boot); the command line's
-/// --fullscreen and --window win over the saved window for the run. From then on the player's
-/// own changes to the window (a resize, F11) are remembered.
-void applySettings(Game& game);
-/// Everything but the window and the banner (the settings screen, after a change).
-void applySettingsChange(Game& game);
-/// Music and effects volumes of Sound.
-void applyVolumes(Game& game);
-/// The player's keys into the one table every key goes through.
-void applyKeys(Game& game);
-/// Fullscreen or the window's size, as the settings say (the settings screen).
-void applyWindow(Game& game);
-/// When the on-screen buttons are drawn: automatic, always or never.
-void applyOnScreenButtons(Game& game);
-/// The house banner is drawn when the player turned it on or the run was started with
-/// --banners (game.banners); every banner request is traced either way.
-void applyBanner(Game& game);
+/// Puts the player's settings to work: at once when built (boot), and again, in parts, after
+/// the settings screen or a watched run changed them. The command line's --fullscreen and
+/// --window win over the saved window for the run; the player's own changes to the window (a
+/// resize, F11) are remembered from then on.
+class SettingsApplier {
+ public:
+  /// `bannersFlag`: the run was started with --banners.
+  SettingsApplier(eng::Engine& engine, Settings& settings, Sound& sound, bool bannersFlag);
+
+  /// Everything but the window and the banner (the settings screen, after a change).
+  void change();
+  /// Music and effects volumes of Sound.
+  void volumes();
+  /// The player's keys into the one table every key goes through.
+  void keys();
+  /// Fullscreen or the window's size, as the settings say (the settings screen).
+  void window();
+  /// When the on-screen buttons are drawn: automatic, always or never.
+  void onScreenButtons();
+  /// The house banner is drawn when the player turned it on or the run was started with
+  /// --banners; every banner request is traced either way.
+  void banner();
+
+ private:
+  eng::Engine& engine_;
+  Settings& settings_;
+  Sound& sound_;
+  bool bannersFlag_;
+};
 
 }  // namespace lumidor
