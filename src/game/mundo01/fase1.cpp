@@ -3,6 +3,7 @@
 
 #include "engine/display/Image.h"
 #include "game/Game.h"
+#include "game/classes/Controle.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
@@ -16,14 +17,13 @@ namespace {
 LevelSettings fase1Settings() {
   LevelSettings s = LevelSettings::forLevel(1);  // 50 points, cell row 1 column 2
   s.themeStart = ThemeStart::FlagAware;
-  s.exitQuestionOnBack = true;
   s.backdrop = Backdrop{.clouds = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}}};
   s.goalFlag = eng::Vec2{430, 145};
   s.goalSensorOffset = 5;
   s.rocks = {{130, 80},  {60, 120},  {210, 270}, {280, 240}, {330, 210},
              {260, 185}, {340, 160}, {260, 120}, {330, 90}};
-  s.goalStopsGear = false;
-  s.fall = FallVariant::CancelStashFirst;
+  s.goal = Ending{.outcome = Ending::Outcome::Win, .cancelStash = true};  // no saw to stop
+  s.fall = Ending{.cancelStash = true};
   return s;
 }
 
@@ -39,6 +39,7 @@ class fase1 : public LevelSkeleton {
 
  protected:
   void build(eng::Group& group) override {
+    game_.controle.back();  // the back key asks whether to leave the game
     addRocks(group);
     addStartBlock(group);
     addKey(group, kKey.x, kKey.y);

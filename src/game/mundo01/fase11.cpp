@@ -33,7 +33,7 @@ LevelSettings fase11Settings() {
   s.rocks = {{580, 150},  {660, 150},  {740, 150},  {820, 150},
              {1340, 150}, {1420, 150}, {1500, 150}, {1580, 150}};
   s.rockSize = {27, 13};
-  s.fall = FallVariant::None;  // the bottom line ends a fall
+  s.fall.reset();  // the bottom line ends a fall
   s.deadly = {{tags::kSpikedWheel, kCrushDeath},
               {tags::kSpike, kCrushDeath},
               {tags::kWaterBall, kSilentPlainDeath},

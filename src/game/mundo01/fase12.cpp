@@ -33,7 +33,7 @@ LevelSettings fase12Settings() {
   s.heroStart = {50, 100};
   s.startBlock.reset();  // the boat is the first support
   s.keyTags = {tags::kKey, tags::kKey2};
-  s.fall = FallVariant::None;  // the bottom line ends a fall
+  s.fall.reset();  // the bottom line ends a fall
   s.deadly = {{tags::kSpikedWheel, kCrushDeath},
               {tags::kBottomLine, kSilentPlainDeath},
               {tags::kDeadEnd, kSilentPlainDeath}};
@@ -264,7 +264,7 @@ class fase12 : public LevelSkeleton {
       // Once the boat has passed the end the view shows nothing of the level: a hero left
       // behind (say on the goal floor against gate 2, without key 2) can never come back, so
       // the run ends there as on the dead-end line.
-      if (b->x() >= kDeadEnd.left && !ended()) death(kSilentPlainDeath);
+      if (b->x() >= kDeadEnd.left && !ended()) end(kSilentPlainDeath);
     }
     if (camera_) camera_->track();
   }

@@ -34,7 +34,7 @@ LevelSettings fase13Settings() {
   s.controls = ControlsVariant::SharedSetWithJumpZone;
   s.heroStart = kStart;
   s.startBlock.reset();  // block 1 instead
-  s.goal = GoalVariant::None;
+  s.goal.reset();        // the exit is this level's own ending
   s.deadly = {{tags::kSpikedWheel, kCrushDeath}};
   return s;
 }

@@ -27,7 +27,6 @@ LevelSettings fase13_2Settings() {
   s.progressCell = LevelSettings::Cell{1, 14};  // the end of the world on the map
   // Level 13's theme still plays: it starts again from the top, one copy only.
   s.themeStart = ThemeStart::Restart;
-  s.clockFromReceivedSec = true;
   s.controls = ControlsVariant::SharedSetWithJumpZone;
   s.heroStart = {10, 150};
   s.startBlock.reset();  // block 1 instead
@@ -103,6 +102,11 @@ class fase13_2 : public LevelSkeleton {
   explicit fase13_2(Game& game) : LevelSkeleton(game, fase13_2Settings()) {}
 
  protected:
+  // The clock goes on from level 13's.
+  std::optional<int> clockStart() const override {
+    if (received_ && received_->sec) return received_->sec;
+    return std::nullopt;
+  }
   void build(eng::Group& group) override {
     add(group, kWorldArt);
     addAll(group, kPillars);

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Collision.h"
+#include "game/classes/timerManager.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 
@@ -18,11 +19,10 @@ namespace {
 
 LevelSettings fase2Settings() {
   LevelSettings s = LevelSettings::forLevel(2);  // 60 points, cell row 1 column 3
-  s.cancelStashAfterTheme = true;
   s.backdrop = Backdrop{.clouds = {{150, 100, 70}, {250, 10, 80}, {250, 300, 80}}};
   s.goalFlag = eng::Vec2{430, 140};
   s.rocks = {{130, 80}, {60, 120}, {200, 120}, {280, 160}, {350, 150}};
-  s.goalStopsGear = false;
+  s.goal = Ending{.outcome = Ending::Outcome::Win, .cancelStash = true};  // no saw to stop
   return s;
 }
 
@@ -49,6 +49,8 @@ class fase2 : public LevelSkeleton {
   explicit fase2(Game& game) : LevelSkeleton(game, fase2Settings()) {}
 
  protected:
+  // Whatever the last scene left in the timer stash goes before this level's clock starts.
+  void onMusicStarted() override { game_.timerStash.cancelAll(); }
   void build(eng::Group& group) override {
     addRocks(group);
     addStartBlock(group);

@@ -26,8 +26,12 @@ LevelSettings fase3Settings() {
   s.rocks = {{250, 180}, {310, 145}, {320, 210}, {360, 245}, {400, 210},
              {285, 250}, {225, 270}, {265, 92},  {315, 55}};
   s.rockSize = {25, 10};
-  s.goal = GoalVariant::ClearRegistry;
-  s.deadly = {{tags::kSpikedWheel, Death{.registry = Registry::Freeze, .fade = true}}};
+  s.goal = Ending{.outcome = Ending::Outcome::Win, .registry = Registry::Clear, .stopGear = true};
+  s.deadly = {{tags::kSpikedWheel, Ending{.crushSound = true,
+                                          .fade = true,
+                                          .registry = Registry::Freeze,
+                                          .hideHero = true,
+                                          .debris = true}}};
   return s;
 }
 

@@ -22,10 +22,12 @@ LevelSettings fase4Settings() {
                                    {.left = 350, .top = 50, .w = 30, .radius = 10}}};
   s.startBlock.reset();  // the invisible top of the first pillar instead
   s.goalFlag = eng::Vec2{430, 140};
-  s.goal = GoalVariant::CancelStashAndFreeze;
-  s.fall = FallVariant::FreezeRegistryFirst;
-  s.deadly = {{tags::kSpikedWheel, Death{.registry = Registry::Freeze}},
-              {tags::kSpike, kPlainDeath}};
+  s.goal = Ending{.outcome = Ending::Outcome::Win,
+                  .cancelStash = true,
+                  .registry = Registry::Freeze,
+                  .stopGear = true};
+  s.fall = Ending{.registry = Registry::Freeze};
+  s.deadly = {{tags::kSpikedWheel, frozen(kCrushDeath)}, {tags::kSpike, kPlainDeath}};
   return s;
 }
 

@@ -27,8 +27,8 @@ LevelSettings fase6Settings() {
   s.heroBody.friction = 0;
   s.heroBody.bounce = 0;
   s.startBlock.reset();
-  s.fall = FallVariant::ClearRegistryFirst;
-  s.deadly = {{tags::kSpikedWheel, Death{.registry = Registry::Clear}},
+  s.fall = Ending{.registry = Registry::Clear};
+  s.deadly = {{tags::kSpikedWheel, cleared(kCrushDeath)},
               {tags::kFire, kPlainDeath}};  // the crushers move on
   s.topBanner = false;
   return s;

@@ -24,7 +24,7 @@ LevelSettings fase7Settings() {
   s.goalFlag = eng::Vec2{215, 240};  // half the width less 25
   s.rocks = {{100, 120}, {180, 120}, {260, 120}, {340, 120}, {420, 120}};
   // A crush stops the rising gate where it is.
-  s.deadly = {{tags::kSpikedWheel, Death{.registry = Registry::Clear}}};
+  s.deadly = {{tags::kSpikedWheel, cleared(kCrushDeath)}};
   return s;
 }
 

@@ -30,9 +30,9 @@ LevelSettings fase8Settings() {
   s.goalFlag = eng::Vec2{-25, 128};  // at the left edge, behind the gate
   s.goalSensorOffset = 12;
   s.rocks = {{100, 120}, {180, 120}, {260, 120}, {340, 120}, {420, 120}};
-  s.deadly = {{tags::kSpikedWheel, Death{.registry = Registry::Clear}}};
+  s.deadly = {{tags::kSpikedWheel, cleared(kCrushDeath)}};
   for (const char* ball : kBallTags) {
-    s.deadly.push_back({ball, Death{.sound = false, .registry = Registry::Clear, .debris = false}});
+    s.deadly.push_back({ball, cleared(kSilentPlainDeath)});
   }
   return s;
 }

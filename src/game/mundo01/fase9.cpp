@@ -31,7 +31,7 @@ LevelSettings fase9Settings() {
              {280, 120}, {310, 120}, {340, 120}, {370, 120}};
   s.keyTags = {tags::kKey, tags::kKey2};
   s.phaseStep = 0.02;  // every gear's phase
-  s.deadly = {{tags::kSpikedWheel, Death{.registry = Registry::Clear}}};
+  s.deadly = {{tags::kSpikedWheel, cleared(kCrushDeath)}};
   return s;
 }
 

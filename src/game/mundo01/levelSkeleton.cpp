@@ -60,10 +60,9 @@ LevelSkeleton::LevelSkeleton(Game& game, LevelSettings settings)
 LevelSkeleton::~LevelSkeleton() = default;
 
 void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
-  // 1. A world the last defeat left paused runs again.
+  // A world the last defeat left paused runs again.
   engine_.physics.start();
-  // 2, 3. Scene group, level state and a fresh record (the received one is only read by
-  // levels that continue another's clock).
+  // A fresh record (the received one is only read by a level that continues another's clock).
   group_ = &group;
   received_ = game_.receivedRecord();
   record_ = std::make_shared<SceneRecord>();
@@ -73,34 +72,29 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   record_->blockBtnNext = false;
   record_->cancelTransitionManager = &game_.tm;
 
-  // 4. Music.
   startTheme();
   if (settings_.sawLoop) game_.sound.playGear();
-  if (settings_.cancelStashAfterTheme) game_.timerStash.cancelAll();
+  onMusicStarted();
 
-  // 5. HUD.
+  // The pause button and overlay, then the run clock.
   game_.displayInfo.pause("mapaFases");
-  std::optional<int> clockStart;
-  if (settings_.clockFromReceivedSec && received_ && received_->sec) clockStart = received_->sec;
-  game_.displayInfo.showTime(clockStart);
-  if (settings_.exitQuestionOnBack) game_.controle.back();
+  const std::optional<int> clock = clockStart();
+  game_.displayInfo.showTime(clock);
 
-  // 6, 8, 10. The level's objects, back to front, the hero among them.
+  // The level's objects, back to front, the hero among them; the controls on top, unless the
+  // level placed them among its objects; then the listeners.
   if (settings_.backdrop) addBackdrop(group, *settings_.backdrop);
   build(group);
-  // 7. Controls on top, unless the level placed them among its objects.
   if (!controlsPlaced_) addControls(group);
-  // 9.
   registerListeners();
 
-  // 11.
   if (settings_.topBanner) {
     game_.displayInfo.showAds(0);
   } else {
     game_.ads.hide();
   }
   // The play is recorded from here on (or a kept run plays in the player's stead).
-  game_.runs.levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clockStart, partWay_);
+  game_.runs.levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clock, partWay_);
 }
 
 void LevelSkeleton::clean() {
@@ -284,8 +278,8 @@ void LevelSkeleton::addControls(eng::Group& group) {
       jump_ = set.up.get();
     }
   }
-  if (auto* l = left_.get()) bindDirection(*l, -settings_.speed);
-  if (auto* r = right_.get()) bindDirection(*r, settings_.speed);
+  if (auto* l = left_.get()) bindDirection(*l, -kSpeed);
+  if (auto* r = right_.get()) bindDirection(*r, kSpeed);
   if (auto* j = jump_.get()) bindJump(*j);
 }
 
@@ -353,10 +347,7 @@ void LevelSkeleton::registerListeners() {
   // The retry key: a lost run and the level again at once, as the result screen's retry.
   engine_.events.addKey([this](const eng::KeyEvent& e) {
     if (e.keyName != kRetryKey) return false;
-    if (e.phase == eng::KeyPhase::Down && beginEnding()) {
-      markDefeat();
-      game_.wall.retry(record_);
-    }
+    if (e.phase == eng::KeyPhase::Down) end(kRetry);
     return true;
   });
 }
@@ -373,7 +364,7 @@ void LevelSkeleton::frame() {
       h->setX(x);
     }
     // Safety net: a hero far below the world has fallen, whatever the sensor reported.
-    if (settings_.fall != FallVariant::None && !ended_ && h->parentBounds().yMin > kSafetyNetY) {
+    if (settings_.fall && !ended_ && h->parentBounds().yMin > kSafetyNetY) {
       fallSequence();
     }
   }
@@ -395,11 +386,11 @@ void LevelSkeleton::route(const eng::CollisionEvent& e) {
     }
     for (const DeadlyContact& d : settings_.deadly) {
       if (e.between(tags::kHero, d.tag)) {
-        death(d.death);
+        end(d.death);
         break;
       }
     }
-  } else if (settings_.fall != FallVariant::None && e.between(tags::kHero, tags::kFall)) {
+  } else if (settings_.fall && e.between(tags::kHero, tags::kFall)) {
     // "ended": the hero has wholly crossed the sensor.
     fallSequence();
   }
@@ -433,16 +424,38 @@ void LevelSkeleton::markDefeat() {
   record_->blockBtnNext = true;
 }
 
-void LevelSkeleton::defeatSequence() { game_.wall.collision(settings_.sceneName, record_); }
-
 void LevelSkeleton::goalSequence() {
-  if (settings_.goal == GoalVariant::None || !beginEnding()) return;
-  Score2& tables = game_.score2;
+  if (settings_.goal) end(*settings_.goal);
+}
+
+void LevelSkeleton::fallSequence() {
+  if (settings_.fall) end(*settings_.fall);
+}
+
+void LevelSkeleton::end(const Ending& ending) {
+  if (!beginEnding()) return;
+  if (ending.outcome == Ending::Outcome::Win) winTables();
+  if (ending.crushSound) game_.sound.playCrush();
+  eng::DisplayObject* h = hero_.get();
+  if (ending.fade && h) {
+    eng::TweenParams fade;
+    fade.time = 100;
+    fade.alpha = 0;
+    fade.onComplete = [this, ending](eng::DisplayObject&) { finishEnding(ending); };
+    tween(*h, std::move(fade));
+    return;
+  }
+  finishEnding(ending);
+}
+
+void LevelSkeleton::winTables() {
   // A watched run wins nothing: no table, score or leaderboard changes.
-  const bool watched = game_.runs.watching();
+  watchedWin_ = game_.runs.watching();
   game_.runs.levelWon();
-  // 1. Unlock the next level.
-  if (settings_.progressCell && !watched) {
+  if (watchedWin_) return;
+  Score2& tables = game_.score2;
+  // The next level opens.
+  if (settings_.progressCell) {
     nlohmann::json grid = tables.loadTable(kLevelFile);
     const auto row = static_cast<std::size_t>(settings_.progressCell->row - 1);
     const auto col = static_cast<std::size_t>(settings_.progressCell->column - 1);
@@ -451,81 +464,36 @@ void LevelSkeleton::goalSequence() {
       tables.saveTable(grid, kLevelFile);
     }
   }
-  // 2. Score.
-  if (settings_.points && !watched) {
+  if (settings_.points) {
     nlohmann::json list = game_.scoreGoogle.checkPointsGamePhase(*settings_.points);
     tables.saveTableGoogleScore(list, kScoreFile);
     if (auto score = Score2::scoreOf(list)) game_.scoreGoogle.submit(*score);
   }
-  // 3. Stop the clock (or the tweens).
-  switch (settings_.goal) {
-    case GoalVariant::ClearRegistry:
-      game_.tm.cancelAll();
-      break;
-    case GoalVariant::CancelStashAndFreeze:
-      game_.timerStash.cancelAll();
-      game_.tm.pauseAll();
-      break;
-    default:
-      game_.timerStash.cancelAll();
-      break;
+}
+
+void LevelSkeleton::finishEnding(const Ending& ending) {
+  if (ending.cancelStash) game_.timerStash.cancelAll();
+  if (ending.registry == Registry::Clear) game_.tm.cancelAll();
+  if (ending.registry == Registry::Freeze) game_.tm.pauseAll();
+  if (ending.stopGear) game_.sound.stopGear();
+  if (ending.hideHero)
+    if (eng::DisplayObject* h = hero_.get()) h->setVisible(false);
+  switch (ending.outcome) {
+    case Ending::Outcome::Win:
+      if (!watchedWin_) onGoal();
+      markWin();
+      game_.gotoScene("reloadScene", record_);
+      return;
+    case Ending::Outcome::Defeat:
+      markDefeat();
+      if (ending.debris) group_->insert(game_.alert.animationDie());
+      game_.wall.collision(settings_.sceneName, record_);
+      return;
+    case Ending::Outcome::Retry:
+      markDefeat();
+      game_.wall.retry(record_);
+      return;
   }
-  // 4.
-  if (settings_.goalStopsGear) game_.sound.stopGear();
-  if (!watched) onGoal();
-  // 5, 6.
-  markWin();
-  game_.gotoScene("reloadScene", record_);
-}
-
-void LevelSkeleton::fallSequence() {
-  if (!beginEnding()) return;
-  switch (settings_.fall) {
-    case FallVariant::CancelStashFirst:
-      game_.timerStash.cancelAll();
-      break;
-    case FallVariant::FreezeRegistryFirst:
-      game_.tm.pauseAll();
-      break;
-    case FallVariant::ClearRegistryFirst:
-      game_.tm.cancelAll();
-      break;
-    default:
-      break;
-  }
-  markDefeat();
-  defeatSequence();
-}
-
-void LevelSkeleton::death(const Death& d) {
-  if (!beginEnding()) return;
-  if (d.sound) game_.sound.playCrush();
-  eng::DisplayObject* h = hero_.get();
-  if (d.fade && h) {
-    eng::TweenParams fade;
-    fade.time = 100;
-    fade.alpha = 0;
-    fade.onComplete = [this, d](eng::DisplayObject&) { finishDeath(d); };
-    tween(*h, std::move(fade));
-    return;
-  }
-  finishDeath(d);
-}
-
-void LevelSkeleton::finishDeath(const Death& d) {
-  // A fade leaves the registry as it is until the hero has faded (it runs the fade).
-  if (!d.fade) applyRegistry(d.registry);
-  if (d.cancelStash) game_.timerStash.cancelAll();
-  if (eng::DisplayObject* h = hero_.get()) h->setVisible(false);
-  markDefeat();
-  if (d.debris) group_->insert(game_.alert.animationDie());
-  if (d.fade) applyRegistry(d.registry);
-  defeatSequence();
-}
-
-void LevelSkeleton::applyRegistry(Registry r) {
-  if (r == Registry::Clear) game_.tm.cancelAll();
-  if (r == Registry::Freeze) game_.tm.pauseAll();
 }
 
 // ---- Motion ---------------------------------------------------------------------------------

@@ -37,40 +37,53 @@ enum class ControlsVariant {
   SharedSetWithJumpZone,  ///< Controle's set; jump on its nearly invisible zone
 };
 
-enum class GoalVariant {
-  Default,               ///< cancel the timer stash
-  ClearRegistry,         ///< clear the transition registry instead of cancelling the stash
-  CancelStashAndFreeze,  ///< cancel the stash, then freeze the registry
-  None,                  ///< the level has no goal sequence
-};
-
-enum class FallVariant {
-  Default,
-  CancelStashFirst,
-  FreezeRegistryFirst,
-  ClearRegistryFirst,
-  None,  ///< the level does not watch the fall sensor
-};
-
-/// What a death does to the transition registry.
+/// What an ending does to the transition registry.
 enum class Registry { Keep, Clear, Freeze };
 
-/// A death told by its parts. In order: the crush sound, the registry (after the fade, if
-/// any), the stash, the hero hidden, the defeat marking, the debris, then the defeat sequence.
-struct Death {
-  bool sound = true;                   ///< playCrush
-  Registry registry = Registry::Keep;  ///< cleared or frozen right after the sound
+/// How a run of a level ends, told by its steps. Every ending (the goal, the fall, a deadly
+/// contact, the retry key) is one of these, run by LevelSkeleton::end in this order:
+/// the win's unlock and score, the crush sound, the hero's 100 ms fade (the rest waits for
+/// it), the timer stash, the registry, the saw loop, the hero hidden, the sub-level's extra
+/// goal step, the marking, the debris, and then where the level goes.
+struct Ending {
+  enum class Outcome {
+    Win,     ///< unlock, score, the win marking; the result screen at once
+    Defeat,  ///< the defeat marking; Wall's defeat: physics stops, the result screen 500 ms later
+    Retry,   ///< the defeat marking; the level again at once (the retry key)
+  };
+  Outcome outcome = Outcome::Defeat;
+  bool crushSound = false;             ///< playCrush
+  bool fade = false;                   ///< the hero fades out first
   bool cancelStash = false;            ///< the timer stash (and the run clock) stopped
-  bool debris = true;                  ///< Alert's burst of rectangles
-  bool fade = false;                   ///< a 100 ms fade to nothing before the rest
+  Registry registry = Registry::Keep;  ///< the level's tweens cleared or frozen
+  bool stopGear = false;               ///< the saw loop stopped
+  bool hideHero = false;
+  bool debris = false;  ///< Alert's burst of rectangles
 };
-inline constexpr Death kCrushDeath{};
-inline constexpr Death kPlainDeath{.debris = false};
-inline constexpr Death kSilentPlainDeath{.sound = false, .debris = false};
+/// The goal: the clock stops, the saw with it.
+inline constexpr Ending kGoal{
+    .outcome = Ending::Outcome::Win, .cancelStash = true, .stopGear = true};
+/// The fall below the screen.
+inline constexpr Ending kFall{};
+/// The default death of a deadly contact.
+inline constexpr Ending kCrushDeath{.crushSound = true, .hideHero = true, .debris = true};
+inline constexpr Ending kPlainDeath{.crushSound = true, .hideHero = true};
+inline constexpr Ending kSilentPlainDeath{.hideHero = true};
+/// A death that also clears or freezes the level's tweens.
+constexpr Ending cleared(Ending e) {
+  e.registry = Registry::Clear;
+  return e;
+}
+constexpr Ending frozen(Ending e) {
+  e.registry = Registry::Freeze;
+  return e;
+}
+/// The retry key: a lost run and the level again at once, as the result screen's retry.
+inline constexpr Ending kRetry{.outcome = Ending::Outcome::Retry};
 
 struct DeadlyContact {
   std::string tag;
-  Death death = kCrushDeath;
+  Ending death = kCrushDeath;
 };
 
 /// A white cloud by its top-left corner; most are 50 x 20 with corners of 5.
@@ -101,12 +114,8 @@ struct LevelSettings {
   std::optional<Cell> progressCell;
 
   ThemeStart themeStart = ThemeStart::Standard;
-  bool sawLoop = false;                ///< playGear on entry
-  bool cancelStashAfterTheme = false;  ///< level 2
-  bool exitQuestionOnBack = false;     ///< level 1: Controle's back
-  bool clockFromReceivedSec = false;   ///< the sub-level continues level 13's clock
+  bool sawLoop = false;  ///< playGear on entry
   ControlsVariant controls = ControlsVariant::OwnButtons;
-  float speed = 2;          ///< points per frame
   double phaseStep = 0.01;  ///< what the phase counter of addOrbit's paths grows by each frame
 
   /// Drawn first, behind everything `build` adds; none: the level draws its own.
@@ -132,9 +141,10 @@ struct LevelSettings {
   std::vector<eng::Vec2> rocks;  ///< centres, in the order they are made
   eng::Vec2 rockSize{30, 10};
 
-  GoalVariant goal = GoalVariant::Default;
-  bool goalStopsGear = true;  ///< levels 1 and 2 leave stopGear out
-  FallVariant fall = FallVariant::Default;
+  /// The endings: none for a level without a goal (its own exit ends it) or without a fall
+  /// test (its own deadly lines do the work).
+  std::optional<Ending> goal = kGoal;
+  std::optional<Ending> fall = kFall;
   std::vector<DeadlyContact> deadly;
   bool topBanner = true;  ///< false: the banner is hidden
 
@@ -165,12 +175,18 @@ class LevelSkeleton : public eng::Scene {
   eng::DisplayObject* control(std::string_view name) const;
 
   static constexpr float kJumpSpeed = 180;  ///< points per second, upward
+  static constexpr float kSpeed = 2;        ///< a direction's step, points per frame
+
   /// A hero whose top is this far down has fallen, whatever the fall sensor reported.
   static constexpr float kSafetyNetY = 400;
 
  protected:
   /// The level's objects, back to front (controls come after, on top).
   virtual void build(eng::Group& group) = 0;
+  /// Right after the music starts on entry, before the HUD.
+  virtual void onMusicStarted() {}
+  /// Where the run clock starts (none: 0).
+  virtual std::optional<int> clockStart() const { return std::nullopt; }
   /// Extra per-frame work, run right after the hero's move.
   virtual void onFrame() {}
   /// Points the level carries the hero right each frame on top of its step (a drift), moved
@@ -180,8 +196,8 @@ class LevelSkeleton : public eng::Scene {
   virtual void onContact(const eng::CollisionEvent&) {}
   /// What taking a key sets moving (before the key goes and the key sound plays).
   virtual void openingAction(eng::DisplayObject& /*key*/) {}
-  /// Extra steps of the goal sequence, right before the win marking (the sub-level's
-  /// checkpoint).
+  /// An extra step of a win, right before its marking, not taken by a watched run (the
+  /// sub-level's checkpoint).
   virtual void onGoal() {}
   /// After a touch on a direction button set the step (every phase).
   virtual void onDirection(float /*step*/, eng::TouchPhase /*phase*/) {}
@@ -239,13 +255,13 @@ class LevelSkeleton : public eng::Scene {
   eng::Image& addGate(eng::Group& group, float cx, float cy);
   eng::Image& addHero(eng::Group& group);
 
-  // Sequences a level's own routes call.
+  // Endings a level's own routes call.
   void goalSequence();
   void fallSequence();
-  void death(const Death& d);
+  /// Runs `ending`, unless the run has ended already.
+  void end(const Ending& ending);
   void markWin();
   void markDefeat();
-  void defeatSequence();  ///< Wall's collision with the scene name and the record
 
   /// A tween through the transition registry.
   void tween(eng::DisplayObject& obj, eng::TweenParams params);
@@ -281,8 +297,8 @@ class LevelSkeleton : public eng::Scene {
   void takeKey(eng::DisplayObject& key);
   void moveOrbits();
   void startLink(std::size_t chain, std::size_t link);
-  void finishDeath(const Death& d);
-  void applyRegistry(Registry r);
+  void winTables();
+  void finishEnding(const Ending& ending);
 
   struct Mover {
     eng::Ref<eng::DisplayObject> obj;
@@ -307,6 +323,7 @@ class LevelSkeleton : public eng::Scene {
   std::optional<bool> directionHeld_;
   std::optional<bool> jumpReady_;
   bool ended_ = false;
+  bool watchedWin_ = false;  ///< the win being run is a watched run's
 };
 
 }  // namespace lumidor

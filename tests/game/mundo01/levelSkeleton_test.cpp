@@ -304,7 +304,7 @@ TEST(LevelSettings, DefaultsFollowTheLevelNumber) {
   ASSERT_TRUE(s.progressCell.has_value());
   EXPECT_EQ(s.progressCell->row, 1);
   EXPECT_EQ(s.progressCell->column, 8);
-  EXPECT_EQ(s.speed, 2);
+  EXPECT_EQ(LevelSkeleton::kSpeed, 2);
   EXPECT_EQ(s.heroStart.x, 10);
   EXPECT_EQ(s.heroStart.y, 10);
   EXPECT_EQ(s.heroBody.type, eng::BodyType::Dynamic);

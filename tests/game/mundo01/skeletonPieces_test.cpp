@@ -48,7 +48,7 @@ class PiecesLevel : public LevelSkeleton {
   using LevelSkeleton::addKey;
   using LevelSkeleton::addOrbit;
   using LevelSkeleton::beginEnding;
-  using LevelSkeleton::death;
+  using LevelSkeleton::end;
   using LevelSkeleton::goalSequence;
   using LevelSkeleton::phase;
   using LevelSkeleton::tweenChain;
@@ -193,13 +193,13 @@ TEST_F(Pieces, HooksHearDirectionTouchesAndJumps) {
 
 struct DeathCase {
   const char* name;
-  Death death;
+  Ending death;
   bool crushSound, debris, registryFrozen, registryCleared, stashCancelled;
 };
 void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
 class Deaths : public Pieces, public ::testing::WithParamInterface<DeathCase> {};
 
-TEST_P(Deaths, ADeathDoesWhatItsPartsSay) {
+TEST_P(Deaths, ADeathDoesWhatItsStepsSay) {
   const DeathCase& c = GetParam();
   eng::DisplayObject* mover = nullptr;
   boot(PiecesLevel::base(), [&](PiecesLevel& l, eng::Group& g) {
@@ -209,7 +209,7 @@ TEST_P(Deaths, ADeathDoesWhatItsPartsSay) {
   t.frames(3);
   ASSERT_FALSE(t.game().timerStash.db.empty());
   const eng::TimerId clock = t.game().timerStash.db.front();  // the run clock
-  level().death(c.death);
+  level().end(c.death);
   t.frames(c.death.fade ? 5 : 1);
   EXPECT_EQ(played("sounds/arg.ogg"), c.crushSound ? 1 : 0);
   int debris = 0;
@@ -227,24 +227,30 @@ TEST_P(Deaths, ADeathDoesWhatItsPartsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts, Deaths,
+    Steps, Deaths,
     ::testing::Values(
         DeathCase{"crush", kCrushDeath, true, true, false, false, false},
         DeathCase{"plain", kPlainDeath, true, false, false, false, false},
         DeathCase{"silentPlain", kSilentPlainDeath, false, false, false, false, false},
-        DeathCase{"frozen", Death{.registry = Registry::Freeze}, true, true, true, false, false},
-        DeathCase{"fireball", Death{.sound = false, .registry = Registry::Clear, .debris = false},
-                  false, false, false, true, false},
-        DeathCase{"stashToo", Death{.cancelStash = true}, true, true, false, false, true},
-        DeathCase{"fade", Death{.registry = Registry::Freeze, .fade = true}, true, true, true,
-                  false, false}),
+        DeathCase{"frozen", frozen(kCrushDeath), true, true, true, false, false},
+        DeathCase{"fireball", cleared(kSilentPlainDeath), false, false, false, true, false},
+        DeathCase{"stashToo",
+                  Ending{.crushSound = true, .cancelStash = true, .hideHero = true, .debris = true},
+                  true, true, false, false, true},
+        DeathCase{"fade",
+                  Ending{.crushSound = true,
+                         .fade = true,
+                         .registry = Registry::Freeze,
+                         .hideHero = true,
+                         .debris = true},
+                  true, true, true, false, false}),
     eng::test::PrintedName());
 
 TEST_F(Pieces, OneEndingOnlyWhateverCallsFollowInTheSameFrame) {
   boot(PiecesLevel::base());
   t.frames(3);
-  level().death(kCrushDeath);
-  level().death(kCrushDeath);
+  level().end(kCrushDeath);
+  level().end(kCrushDeath);
   level().goalSequence();
   EXPECT_FALSE(level().beginEnding());  // a level's own ending is refused too
   EXPECT_EQ(played("sounds/arg.ogg"), 1);
@@ -297,7 +303,7 @@ TEST_F(Pieces, TheSafetyNetUsesWorldCoordinates) {
     TestGame game;
     LevelSettings s = PiecesLevel::base();
     s.heroStart = {10, c.heroY};
-    s.fall = FallVariant::Default;
+    s.fall = kFall;
     game.registerScene("test.pieces", [s, c](Game& g) {
       return std::make_unique<PiecesLevel>(g, s, [c](PiecesLevel& l, eng::Group& group) {
         eng::Group& view = l.engine().display.newGroup(group);
