@@ -90,6 +90,31 @@ TEST(LastRuns, TheFolderKeepsTheLastTwentyOldestDroppedFirst) {
   EXPECT_EQ(names.back(), "run-000025.replay");
 }
 
+TEST(LastRuns, NumberingGoesPastSixDigitsAndStillKeepsTheLastTwenty) {
+  TempDir data;
+  fs::create_directories(data / "runs");
+  const std::string kept = "# scene: mundo01.fase1\n# expect: defeat\n# version: 1\n# time: 9\n";
+  for (int n = 999990; n <= 999999; ++n)
+    writeText(data / ("runs/run-" + std::to_string(n) + ".replay"), kept);
+  auto t = gameOn(data.path(), kLevel1);
+  for (int i = 0; i < 25; ++i) {
+    t->frames(3);
+    t->key("r");
+    t->frames(2);
+  }
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(data / "runs"))
+    names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), Runs::kKeepLast);
+  std::sort(names.begin(), names.end());
+  // The twenty newest are 1000005 .. 1000024; none of the six-digit ones is left.
+  EXPECT_EQ(names.front(), "run-1000005.replay");
+  EXPECT_EQ(names.back(), "run-1000024.replay");
+  EXPECT_TRUE(Runs::ownName("run-1000024.replay"));
+  for (const char* notOurs : {"run-0000001.replay", "run-00001.replay", "run-+00001.replay"})
+    EXPECT_FALSE(Runs::ownName(notOurs)) << notOurs;
+}
+
 struct DamagedCase {
   std::string name;
   std::string text;

@@ -36,26 +36,33 @@ namespace {
 constexpr const char* kLevelPrefix = "mundo01.fase";
 constexpr const char* kRunPrefix = "run-";
 constexpr const char* kRunSuffix = ".replay";
-constexpr int kRunDigits = 6;
+constexpr int kRunDigits = 6;      // at least: past 999999 the numbers simply grow longer
+constexpr int kRunDigitsMax = 19;  // the most a 64-bit count can need
 
-// "run-000042.replay" -> 42; anything else -> nothing.
-std::optional<unsigned> runNumber(const std::string& file) {
+std::string runName(std::uint64_t n) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%0*llu%s", kRunPrefix, kRunDigits,
+                static_cast<unsigned long long>(n), kRunSuffix);
+  return buf;
+}
+
+// "run-000042.replay" -> 42, "run-1000000.replay" -> 1000000; anything else (a name this game
+// would not have written, such as "run-0000042.replay") -> nothing.
+std::optional<std::uint64_t> runNumber(const std::string& file) {
   const std::string prefix = kRunPrefix, suffix = kRunSuffix;
-  if (file.size() != prefix.size() + kRunDigits + suffix.size()) return std::nullopt;
+  if (file.size() < prefix.size() + kRunDigits + suffix.size() ||
+      file.size() > prefix.size() + kRunDigitsMax + suffix.size())
+    return std::nullopt;
   if (file.rfind(prefix, 0) != 0 ||
       file.compare(file.size() - suffix.size(), suffix.size(), suffix))
     return std::nullopt;
-  unsigned n = 0;
+  std::uint64_t n = 0;
   const char* begin = file.data() + prefix.size();
-  auto [p, ec] = std::from_chars(begin, begin + kRunDigits, n);
-  if (ec != std::errc() || p != begin + kRunDigits) return std::nullopt;
+  const char* end = file.data() + file.size() - suffix.size();
+  if (*begin < '0' || *begin > '9') return std::nullopt;
+  auto [p, ec] = std::from_chars(begin, end, n);
+  if (ec != std::errc() || p != end || runName(n) != file) return std::nullopt;
   return n;
-}
-
-std::string runName(unsigned n) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%0*u%s", kRunPrefix, kRunDigits, n, kRunSuffix);
-  return buf;
 }
 
 }  // namespace
@@ -154,14 +161,14 @@ bool Runs::save(const std::string& name, const std::string& text) {
 
 void Runs::keep(const std::string& text) {
   const fs::path dir = engine_.platform.documents().path() / kFolder;
-  std::vector<unsigned> kept;
+  std::vector<std::uint64_t> kept;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const auto n = runNumber(it->path().filename().string());
     if (n && it->symlink_status(ec).type() == fs::file_type::regular) kept.push_back(*n);
   }
   std::sort(kept.begin(), kept.end());
-  const unsigned next = kept.empty() ? 1 : kept.back() + 1;
+  const std::uint64_t next = kept.empty() ? 1 : kept.back() + 1;
   if (!save(runName(next), text)) return;
   kept.push_back(next);
   // The oldest go first; a name this game made, never one read from a file.
