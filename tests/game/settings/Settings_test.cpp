@@ -182,6 +182,55 @@ INSTANTIATE_TEST_SUITE_P(
                  ": cannot use banners;"}),
     eng::test::PrintedName());
 
+struct KeyRule {
+  const char* name;
+  const char* keys;  ///< the "keys" object of the file
+  bool used;         ///< the screen could have made it: the table is used
+};
+void PrintTo(const KeyRule& r, std::ostream* os) { *os << r.name; }
+
+class KeyRules : public SettingsFile, public ::testing::WithParamInterface<KeyRule> {};
+
+// The file binds only what the settings screen could have bound: Escape belongs to Back alone,
+// and Back takes no key the menus steer with.
+TEST_P(KeyRules, TheFileKeepsTheScreensRules) {
+  const KeyRule& r = GetParam();
+  write(std::string(R"({"keys":)") + r.keys + "}");
+  Settings s = fresh();
+  s.load();
+  if (r.used) {
+    EXPECT_NE(s.keys(), Settings::defaultKeys());
+    EXPECT_TRUE(lines.empty());
+    return;
+  }
+  EXPECT_EQ(s.keys(), Settings::defaultKeys());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(": cannot use keys;"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeyRules,
+    ::testing::Values(KeyRule{"jumpOnEscape", R"({"jump":"escape","back":"backspace"})", false},
+                      KeyRule{"retryOnEscape", R"({"retry":"escape","back":"q"})", false},
+                      KeyRule{"leftOnEscapeBackUnset", R"({"left":"escape"})", false},
+                      KeyRule{"backOnEnter", R"({"back":"enter"})", false},
+                      KeyRule{"backOnSpace", R"({"back":"space","jump":"up"})", false},
+                      KeyRule{"backOnDown", R"({"back":"down"})", false},
+                      KeyRule{"backOnBackspace", R"({"back":"backspace"})", true},
+                      KeyRule{"jumpOnW", R"({"jump":"w"})", true}),
+    eng::test::PrintedName());
+
+TEST_F(SettingsFile, TheScreenNeverPutsEscapeOnAnotherAction) {
+  Settings s = fresh();
+  s.load();
+  EXPECT_FALSE(s.bindKey(KeyAction::Jump, "escape"));
+  // Back moving onto Jump's key would hand Jump the freed Escape.
+  ASSERT_TRUE(s.bindKey(KeyAction::Jump, "w"));
+  EXPECT_FALSE(s.bindKey(KeyAction::Back, "w"));
+  EXPECT_EQ(s.key(KeyAction::Back), "escape");
+  EXPECT_EQ(s.key(KeyAction::Jump), "w");
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings,
                          ::testing::Values(Damaged{"notJson", "{\"musicVolume\": 4"},
                                            Damaged{"empty", ""}, Damaged{"anArray", "[100, 100]"},

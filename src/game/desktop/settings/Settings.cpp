@@ -43,6 +43,13 @@ bool steersMenus(const std::string& input) {
 }
 
 constexpr int kBackIndex = static_cast<int>(KeyAction::Back);
+/// Always Back's own: it cancels a key button's wait, so no other action can be put on it.
+constexpr const char* kEscape = "escape";
+
+/// The settings screen's rules for one action's key, which the file must keep too.
+bool fitsAction(int action, const std::string& input) {
+  return action == kBackIndex ? !steersMenus(input) : input != kEscape;
+}
 
 void note(std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; }
 
@@ -180,7 +187,7 @@ void Settings::readFields(const json& file, std::string& unusable) {
     }
     for (int a = 0; ok && a < kKeyActions; ++a)
       for (int b = a + 1; ok && b < kKeyActions; ++b) ok = keys[a] != keys[b];
-    if (ok) ok = !steersMenus(keys[kBackIndex]);
+    for (int a = 0; ok && a < kKeyActions; ++a) ok = fitsAction(a, keys[a]);
     if (ok)
       v_.keys = keys;
     else
@@ -247,10 +254,12 @@ bool Settings::bindKey(KeyAction action, const std::string& input) {
   if (!bindable(input)) return false;
   std::string& mine = v_.keys[index(action)];
   if (mine == input) return true;
-  // Back never goes onto a key the menus steer with, neither taken nor swapped onto it.
-  const std::string& back = v_.keys[kBackIndex];
-  if (action == KeyAction::Back ? steersMenus(input) : (back == input && steersMenus(mine)))
-    return false;
+  // Neither the key taken nor the one a swap hands on may break the screen's rules (Back on a
+  // key the menus steer with, Escape on anything but Back).
+  if (!fitsAction(index(action), input)) return false;
+  for (int a = 0; a < kKeyActions; ++a) {
+    if (v_.keys[a] == input && !fitsAction(a, mine)) return false;
+  }
   for (std::string& other : v_.keys) {
     if (other == input) other = mine;  // a swap: the other action takes the freed key
   }

@@ -80,7 +80,9 @@ class Settings {
   const KeyMap& keys() const { return v_.keys; }
   const std::string& key(KeyAction action) const { return v_.keys[index(action)]; }
   /// Puts `action` on `input`. An action that had that key takes the old key of `action`, so
-  /// two actions never share one. False (nothing changes) when `input` cannot be bound.
+  /// two actions never share one. False (nothing changes) when `input` cannot be bound, or when
+  /// it or the swap would put Back on a key the menus steer with or Escape on another action
+  /// (the reader refuses a file's key table on the same rules).
   bool bindKey(KeyAction action, const std::string& input);
   void resetKeys();
   static KeyMap defaultKeys();
