@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bin="$1"
 seconds="$2"
 parallel="${3:-2}"
-names=(level score checkpoint leaderboard replay)
+names=(level score checkpoint leaderboard replay settings)
 
 run_one() {
   local name="$1" bin="$2" seconds="$3" here="$4"

@@ -105,10 +105,10 @@ bool Settings::bindable(const std::string& input) {
                      [](char c) { return c > ' ' && c <= '~' && !(c >= 'A' && c <= 'Z'); });
 }
 
-void Settings::load() {
-  json file = files_.loadSettings(kSettingsFile);
-  if (!file.is_object()) file = json::object();  // Score2 hands back objects only
-  *v_.stored = std::move(file);
+void Settings::load() { use(files_.loadSettings(kSettingsFile)); }
+
+void Settings::use(const json& file) {
+  *v_.stored = file.is_object() ? file : json::object();  // Score2 hands back objects only
   std::string unusable;
   readFields(*v_.stored, unusable);
   if (!unusable.empty() && log_)

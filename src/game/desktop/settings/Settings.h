@@ -46,6 +46,9 @@ class Settings {
   /// Reads "settings.json" (missing: all defaults; it is written on the first save). Fields that
   /// cannot be used get their default, named in one console line.
   void load();
+  /// The same for a file's decoded object, already read (anything but an object is read as
+  /// an empty one).
+  void use(const nlohmann::json& file);
   /// Writes the whole object; false when the folder refused it (kept in memory then).
   bool save();
   /// While a watched run plays, the changes it makes apply but are not written; letting go puts
