@@ -47,6 +47,7 @@ constexpr const char* kUsage =
     "  --window WxH             open a window of W x H this time (e.g. 1280x800)\n"
     "  --banners                draw the house banner where the game asks for one\n"
     "  --debug-bodies           outline every physics body (F3 in a window)\n"
+    "  --                       end of the options (the game takes no other arguments)\n"
     "  --help                   show this text\n"
     "  --version                show the version\n";
 
@@ -82,8 +83,15 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
   o.headless = false;
   o.silentAudio = false;
   std::vector<std::string> words(argv + 1, argv + argc);
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string flag = words[i];
+    // After "--" every word is an argument, and the game takes none.
+    if (optionsEnded) return "unexpected argument " + eng::files::quoted(flag);
+    if (flag == "--") {
+      optionsEnded = true;
+      continue;
+    }
     std::optional<std::string> inlineValue;
     if (flag.rfind("--", 0) == 0) {
       if (auto eq = flag.find('='); eq != std::string::npos) {
@@ -223,7 +231,7 @@ void endWindowedRun(eng::Engine& engine, int status) {
 int main(int argc, char** argv) {
   Args args;
   if (auto error = parse(argc, argv, args)) {
-    std::cerr << "lumidor: " << *error << std::endl;
+    std::cerr << "lumidor: " << *error << " (see lumidor --help)" << std::endl;
     return 2;
   }
   if (args.help) {

@@ -115,7 +115,8 @@ class Engine {
   /// Every input the game receives, by any device or a replay, with its frame.
   InputRecorder& recorder;
 
-  /// A console line: stdout and a "log" trace event {"text":...}.
+  /// A console line: stderr (stdout is kept for --help and --version) and a "log" trace
+  /// event {"text":...}.
   void log(const std::string& text);
 
   /// One frame in the house order: replay events due, input, clock (timers, then tweens, then

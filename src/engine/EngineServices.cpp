@@ -20,7 +20,7 @@ Engine::Services::Services(const EngineOptions& options)
       leaderboard(display, stage, platform, trace, [this](const std::string& s) { log(s); }) {}
 
 void Engine::Services::log(const std::string& text) {
-  std::cout << text << std::endl;
+  std::cerr << text << std::endl;
   trace.event("log", {{"text", text}});
 }
 

@@ -29,7 +29,8 @@ namespace eng {
 struct Engine::Services {
   explicit Services(const EngineOptions& options);
 
-  /// A console line: stdout and a "log" trace event {"text":...}.
+  /// A console line: stderr (stdout is kept for --help and --version) and a "log" trace
+  /// event {"text":...}.
   void log(const std::string& text);
 
   Trace trace;

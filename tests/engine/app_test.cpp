@@ -376,11 +376,15 @@ TEST(MainTest, ABadCommandLineExitsTwoWithOneLineNamingIt) {
       {"--" + std::string(100000, 'x'),
        "lumidor: unknown flag '--" + std::string(38, 'x') + "...'"},
       {"\"$(printf 'st\\001ray')\"", "lumidor: unexpected argument 'st\\x01ray'"},
+      // "--" ends the options: what follows is an argument, even a flag's name.
+      {"-- --help", "lumidor: unexpected argument '--help'"},
+      {"--headless -- --frames 5", "lumidor: unexpected argument '--frames'"},
   };
   for (const auto& c : cases) {
     const auto r = runGame(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
-    EXPECT_EQ(r.err, c.line + "\n") << c.args;
+    // Each line ends by saying where the options are told.
+    EXPECT_EQ(r.err, c.line + " (see lumidor --help)\n") << c.args;
     EXPECT_EQ(r.out, "") << c.args;
   }
 }
@@ -392,9 +396,12 @@ TEST(MainTest, HelpAndVersionExitZero) {
                            "--screenshot", "--trace", "--seed", "--debug-bodies", "--version"}) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   }
-  const auto version = runGame("--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("lumidor ") + LUMIDOR_VERSION + "\n");
+  for (const char* args : {"--version", "--version --"}) {
+    const auto version = runGame(args);
+    EXPECT_EQ(version.status, 0) << args;
+    EXPECT_EQ(version.out, std::string("lumidor ") + LUMIDOR_VERSION + "\n") << args;
+    EXPECT_EQ(version.err, "") << args;
+  }
 }
 
 TEST(MainTest, HeadlessRunsWriteTheTraceAndBadReplaysExitTwo) {

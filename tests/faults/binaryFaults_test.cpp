@@ -156,7 +156,8 @@ TEST_P(SpecialFileRun, EndsSaysItOnceKeepsItAsideAndStillSavesTheWin) {
   makeSpecial(data / c.file, c.kind);
   const GameRun r = runGame(winArgs(data.path()));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(linesWith(r.out, c.file), 1) << r.out;
+  EXPECT_EQ(linesWith(r.err, c.file), 1) << r.err;
+  EXPECT_EQ(r.out, "") << "stdout is for --help and --version only";
   std::error_code ec;
   EXPECT_TRUE(fs::exists(fs::symlink_status(data / (c.file + ".corrupt"), ec)));
   expectWholeTables(data.path());
@@ -185,7 +186,7 @@ TEST(BinaryFaults, AnUnreadableLeaderboardIsKeptAsideNotOverwritten) {
   const GameRun r = runGame(winArgs(data.path()), asNobody);
   if (r.status == 126 || r.status == 127) GTEST_SKIP() << "cannot run the game as nobody";
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(linesWith(r.out, "leaderboard.json"), 1) << r.out;
+  EXPECT_EQ(linesWith(r.err, "leaderboard.json"), 1) << r.err;
   EXPECT_EQ(readFile(data / "leaderboard.json.corrupt"), best);
   EXPECT_TRUE(parsed(data / "leaderboard.json")["categories"].is_object());
 }
@@ -199,11 +200,11 @@ TEST(BinaryFaults, AReadOnlyFolderIsSaidOnceForAWholeWin) {
   const GameRun r = runGame(winArgs(data.path()), asNobody);
   if (r.status == 126 || r.status == 127) GTEST_SKIP() << "cannot run the game as nobody";
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(linesWith(r.out, "cannot save"), 1) << r.out;
-  EXPECT_EQ(linesWith(r.out, "leaderboard"), 0) << r.out;
+  EXPECT_EQ(linesWith(r.err, "cannot save"), 1) << r.err;
+  EXPECT_EQ(linesWith(r.err, "leaderboard"), 0) << r.err;
   // That one line says it all: no line per table, none again at the end.
-  EXPECT_EQ(linesWith(r.out, "nao criou"), 0) << r.out;
-  EXPECT_EQ(linesWith(r.out, "was not saved"), 0) << r.out;
+  EXPECT_EQ(linesWith(r.err, "nao criou"), 0) << r.err;
+  EXPECT_EQ(linesWith(r.err, "was not saved"), 0) << r.err;
   EXPECT_TRUE(fs::is_empty(data.path()));
 }
 
@@ -229,7 +230,7 @@ TEST(BinaryFaults, FoldersAtTempNamesDoNotBlockSaves) {
     fs::create_directory(data / name);
   const GameRun r = runGame(winArgs(data.path()));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(linesWith(r.out, "cannot save"), 0) << r.out;
+  EXPECT_EQ(linesWith(r.err, "cannot save"), 0) << r.err;
   EXPECT_EQ(parsed(data / "level.json")[0][1], 1);
   EXPECT_GT(scoreIn(data.path()), 0);
   EXPECT_EQ(parsed(data / "leaderboard.json")["categories"].size(), 1u);
@@ -303,8 +304,8 @@ TEST(BinaryFaults, ASecondGameOnTheFolderSaysSoOnceAndWritesNothing) {
 
   const GameRun second = runGame(winArgs(data.path()));
   EXPECT_EQ(second.status, 0) << second.out << second.err;
-  EXPECT_EQ(linesWith(second.out, "in use by another copy of the game"), 1) << second.out;
-  EXPECT_EQ(linesWith(second.out, "cannot save"), 0) << second.out;
+  EXPECT_EQ(linesWith(second.err, "in use by another copy of the game"), 1) << second.err;
+  EXPECT_EQ(linesWith(second.err, "cannot save"), 0) << second.err;
   EXPECT_EQ(readFile(data / "level.json"), level);
   EXPECT_EQ(readFile(data / "serviceGoogleScore.json"), score);
   EXPECT_FALSE(fs::exists(data / "leaderboard.json"));
@@ -313,7 +314,7 @@ TEST(BinaryFaults, ASecondGameOnTheFolderSaysSoOnceAndWritesNothing) {
   finish(first);
   // The folder is free once the first game is gone, even killed.
   const GameRun third = runGame(winArgs(data.path()));
-  EXPECT_EQ(linesWith(third.out, "in use"), 0) << third.out;
+  EXPECT_EQ(linesWith(third.err, "in use"), 0) << third.err;
   EXPECT_EQ(parsed(data / "level.json")[0][1], 1);
 }
 
