@@ -386,6 +386,10 @@ int Engine::runWindowed() {
     trace.event("log", {{"text", kNoDisplay}});
     return 1;
   }
+  if (!options.windowIcon.empty() && !renderer_->setIcon(options.assetDir / options.windowIcon)) {
+    log("window icon: cannot load " + (options.assetDir / options.windowIcon).string() + ": " +
+        SDL_GetError());
+  }
   if (windowMode_.fullscreen) renderer_->setWindowMode(windowMode_);
   // A long session must not grow in memory; the trace file (if any) still gets everything.
   trace.setKeepInMemory(false);

@@ -52,10 +52,12 @@ struct EngineOptions {
   std::filesystem::path dataDir;  ///< empty: SDL_GetPrefPath
   std::filesystem::path assetDir = LUMIDOR_ASSET_DIR;
   // Who the game is: the engine holds no game names of its own.
-  std::string appName = "game";                 ///< the preferences folder's name (SDL_GetPrefPath)
-  std::string windowTitle = "game";             ///< the window's title
-  std::string version = "0";                    ///< traced at the start of a run
-  std::string bannerTitle;                      ///< the house banner's text
+  std::string appName = "game";      ///< the preferences folder's name (SDL_GetPrefPath)
+  std::string windowTitle = "game";  ///< the window's title
+  std::string version = "0";         ///< traced at the start of a run
+  std::string bannerTitle;           ///< the house banner's text
+  /// A picture under assetDir given to every window as its icon ("": none).
+  std::string windowIcon;
   std::optional<std::filesystem::path> replay;  ///< loaded by the constructor; see replayError()
   std::optional<std::filesystem::path> trace;
   /// Every input of the run written there as a replay when the run ends (see writeRecording).

@@ -158,6 +158,12 @@ class Renderer {
   virtual Vec2 toContent(float px, float py) const = 0;
   /// Switches a window between windowed and desktop fullscreen; nothing offscreen.
   virtual void toggleFullscreen() {}
+  /// Gives a window the picture in `png` as its icon (taskbars and window switchers show
+  /// it). False when the file does not decode; nothing offscreen.
+  virtual bool setIcon(const std::filesystem::path& png) {
+    (void)png;
+    return false;
+  }
   /// The next render draws even if nothing changed on screen (a benchmark's fair frame).
   virtual void invalidate() {}
   /// Frames actually drawn (a window skips a frame that changes nothing on screen).

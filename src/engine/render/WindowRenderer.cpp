@@ -99,6 +99,14 @@ class WindowRenderer : public Renderer {
     setWindowMode(WindowMode{!isFullscreen(), windowedW_, windowedH_});
   }
 
+  bool setIcon(const std::filesystem::path& png) override {
+    SDL_Surface* icon = IMG_Load(png.string().c_str());
+    if (!icon) return false;
+    SDL_SetWindowIcon(window_.get(), icon);  // SDL keeps its own copy of the pixels
+    SDL_FreeSurface(icon);
+    return true;
+  }
+
   void setWindowMode(const WindowMode& mode) override {
     stale_ = true;
     if (mode.fullscreen) {

@@ -10,6 +10,7 @@ void applyIdentity(eng::EngineOptions& options) {
   options.windowTitle = config::kGameName;
   options.version = LUMIDOR_VERSION;
   options.bannerTitle = config::kBannerTitle;
+  options.windowIcon = "img/app-icon.png";
 }
 
 }  // namespace lumidor

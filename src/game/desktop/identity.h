@@ -4,8 +4,8 @@
 
 namespace lumidor {
 
-/// Tells the engine who the game is: its preferences folder, window title, version and the
-/// house banner's text.
+/// Tells the engine who the game is: its preferences folder, window title and icon, version
+/// and the house banner's text.
 void applyIdentity(eng::EngineOptions& options);
 
 }  // namespace lumidor
