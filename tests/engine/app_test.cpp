@@ -322,6 +322,49 @@ TEST(EngineTest, AWindowLosingTheFocusPausesOnlyThePlayersOwnRun) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The pointer is in the way of a player on keys or a pad; the mouse moving brings it back.
+TEST(EngineTest, TheMousePointerHidesForKeysAndPadsAndShowsWhenTheMouseMoves) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEMOTION;
+  mouse.motion.x = 100;
+  mouse.motion.y = 80;
+  SDL_Event finger = mouse;  // SDL's mouse copy of a finger is not the mouse
+  finger.motion.which = SDL_TOUCH_MOUSEID;
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    int shown;
+  };
+  const Case cases[] = {{"nothing", {}, SDL_ENABLE},
+                        {"a key", {key}, SDL_DISABLE},
+                        {"a pad button", {pad}, SDL_DISABLE},
+                        {"a key, then the mouse", {key, mouse}, SDL_ENABLE},
+                        {"a key, then a finger", {key, finger}, SDL_DISABLE},
+                        {"the mouse, then a pad", {mouse, pad}, SDL_DISABLE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_ShowCursor(SDL_ENABLE);
+    HeadlessEngine h([&](EngineOptions& o) {
+      o.headless = false;
+      o.frames = 4;
+    });
+    for (SDL_Event e : c.events) SDL_PushEvent(&e);
+    EXPECT_EQ(h.engine->run(), 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), c.shown);
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(EngineTest, OnlyAStandInVideoDriverNobodyAskedForIsRefused) {
   struct Case {
     const char* driver;

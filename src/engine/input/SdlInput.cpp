@@ -101,6 +101,12 @@ void SdlInput::key(Engine& engine, const std::string& name, bool down) {
   engine.playerKey(name, down ? KeyPhase::Down : KeyPhase::Up);
 }
 
+void SdlInput::showCursor(bool shown) {
+  if (cursorShown_ == shown) return;
+  cursorShown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void SdlInput::pump(Engine& engine, Renderer& renderer) {
   auto toContent = [&renderer](float px, float py) { return renderer.toContent(px, py); };
 
@@ -135,6 +141,7 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) {
           break;  // SDL's copy of a finger: the finger events carry it
         }
+        showCursor(true);
         if (e.type == SDL_MOUSEMOTION) {
           if (!mouseDown_) break;
           const Vec2 p = toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -185,6 +192,7 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         const bool repeat = e.key.repeat != 0;
         const SDL_Scancode sc = e.key.keysym.scancode;
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (down) showCursor(false);
         if (sc == SDL_SCANCODE_F11 ||
             ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt)) {
           if (down && !repeat) renderer.toggleFullscreen();
@@ -221,6 +229,7 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
       }
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) showCursor(false);
         if (const char* name = padButtonName(e.cbutton.button)) {
           key(engine, name, e.type == SDL_CONTROLLERBUTTONDOWN);
         }
@@ -236,7 +245,10 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         const char* negative = horizontal ? "stick_left" : "stick_up";
         const char* positive = horizontal ? "stick_right" : "stick_down";
         if (state != 0) key(engine, state < 0 ? negative : positive, false);
-        if (dir != 0) key(engine, dir < 0 ? negative : positive, true);
+        if (dir != 0) {
+          showCursor(false);
+          key(engine, dir < 0 ? negative : positive, true);
+        }
         state = dir;
         break;
       }

@@ -17,7 +17,8 @@ class Renderer;
 /// Turns a window's SDL events (keyboard, mouse, fingers, gamepads, focus, quit) into the
 /// engine's input: keys and gamepad buttons become key input names (Binding) sent through
 /// Engine::routeKey, exactly as a replay's keys are; the mouse and fingers become touches.
-/// Losing the window's focus lets every held key go and sends the input "focus_lost".
+/// Losing the window's focus lets every held key go and sends the input "focus_lost". The mouse
+/// pointer is hidden from a key or pad press until the mouse moves again.
 /// Windowed runs only; headless runs never poll SDL.
 class SdlInput {
  public:
@@ -39,6 +40,8 @@ class SdlInput {
   /// Sends a key by its input name once per press: auto-repeat and a second device on the
   /// same name add nothing.
   void key(Engine& engine, const std::string& name, bool down);
+  /// The mouse pointer hides while keys or a pad are in use and shows when the mouse moves.
+  void showCursor(bool shown);
 
   std::set<std::string> down_;  // input names held now
   std::map<SDL_FingerID, Finger> fingers_;
@@ -49,6 +52,7 @@ class SdlInput {
   int stickX_ = 0, stickY_ = 0;
   bool opened_ = false;
   bool focused_ = false;  // the window has the keyboard focus
+  bool cursorShown_ = true;
 };
 
 }  // namespace eng
