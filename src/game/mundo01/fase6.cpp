@@ -27,6 +27,7 @@ LevelSettings fase6Settings() {
   s.heroBody.friction = 0;
   s.heroBody.bounce = 0;
   s.startBlock.reset();
+  s.keySoundFirst = true;  // the key sound, the key gone, then the gate
   s.fall = Ending{.registry = Registry::Clear};
   s.deadly = {{tags::kSpikedWheel, cleared(kCrushDeath)},
               {tags::kFire, kPlainDeath}};  // the crushers move on

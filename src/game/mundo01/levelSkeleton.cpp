@@ -401,6 +401,14 @@ void LevelSkeleton::takeKey(eng::DisplayObject& key) {
   // A key acts once, however many contacts it reports before it goes.
   if (!key.isVisible() || key.isRemoved()) return;
   key.setVisible(false);
+  // The key's removal waits for the end of this call: the opening still reads the key.
+  eng::CallbackScope removals;
+  if (settings_.keySoundFirst) {
+    game_.sound.playGetKey();
+    key.removeSelf();
+    openingAction(key);
+    return;
+  }
   openingAction(key);
   key.removeSelf();
   game_.sound.playGetKey();

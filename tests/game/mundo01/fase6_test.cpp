@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/system/Banner.h"
 #include "game/classes/Sound.h"
@@ -133,6 +136,17 @@ TEST_F(Fase6Cage, TheKeyRemovesTheBarsAtOnceWhileTheGatePictureSlidesUp) {
   run.hero()->setPosition(412, 170);
   ASSERT_TRUE(run.runToResult(60));
   EXPECT_EQ(run.result()->face->file(), "img/happy.png");
+}
+
+// Level 6 turns the skeleton's order round: the key sound and the key's removal, then the gate.
+TEST_F(Fase6Cage, TheKeySoundPlaysBeforeTheGateSound) {
+  ASSERT_NO_FATAL_FAILURE(takeKey());
+  const std::vector<std::string> played = run.played();
+  const auto key = std::find(played.begin(), played.end(), "sounds/getKey.ogg");
+  const auto gate = std::find(played.begin(), played.end(), "sounds/openGrad.ogg");
+  ASSERT_NE(gate, played.end());
+  EXPECT_LT(key, gate);
+  EXPECT_TRUE(run.tagged(tags::kKey).empty());
 }
 
 TEST_F(Fase6Cage, AFallRightOfTheCageEndsTheRun) {
