@@ -21,7 +21,7 @@ constexpr eng::Vec2 kHeroStart{2, 40};
 
 LevelSettings fase10Settings() {
   LevelSettings s = LevelSettings::forLevel(10);  // 140 points, cell row 1 column 11
-  s.backdrop = Backdrop{.sky = {44, 192, 238, 255}};
+  s.backdrop = Backdrop{.sky = {44, 192, 238, 255}, .skyBox = {.w = 630}};
   s.heroStart = kHeroStart;
   s.startBlock.reset();  // the hidden start pillar instead
   // Drawn after everything else but the last wheel, in front of the hero and the buttons.

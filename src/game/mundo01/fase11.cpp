@@ -27,7 +27,8 @@ LevelSettings fase11Settings() {
   LevelSettings s = LevelSettings::forLevel(11);  // cell row 1 column 12
   s.points = 140;
   s.controls = ControlsVariant::SharedSet;
-  s.backdrop = Backdrop{.sky = {44, 192, 238, 255}};  // it does not scroll
+  // Four screens wide and 50 points above the top; it does not scroll.
+  s.backdrop = Backdrop{.sky = {44, 192, 238, 255}, .skyBox = {.top = -50, .w = 1920, .h = 370}};
   s.heroStart = {30, 110};
   s.startBlock.reset();  // pillar 1 instead
   s.rocks = {{580, 150},  {660, 150},  {740, 150},  {820, 150},

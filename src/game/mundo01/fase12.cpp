@@ -29,7 +29,8 @@ LevelSettings fase12Settings() {
   s.points = 140;
   s.themeStart = ThemeStart::Silent;
   s.controls = ControlsVariant::SharedSet;
-  s.backdrop = Backdrop{.sky = {243, 201, 127, 255}};  // it does not scroll
+  // Four screens wide and 50 points above the top; it does not scroll.
+  s.backdrop = Backdrop{.sky = {243, 201, 127, 255}, .skyBox = {.top = -50, .w = 1920, .h = 370}};
   s.heroStart = {50, 100};
   s.startBlock.reset();  // the boat is the first support
   s.keyTags = {tags::kKey, tags::kKey2};

@@ -18,7 +18,7 @@ namespace {
 
 LevelSettings fase5Settings() {
   LevelSettings s = LevelSettings::forLevel(5);  // 90 points, cell row 1 column 6
-  s.backdrop = Backdrop{.sky = {175, 240, 253, 255}};
+  s.backdrop = Backdrop{.sky = {175, 240, 253, 255}, .skyBox = {.w = 630}};
   s.heroStart = {80, 40};  // it drops onto the start ledge
   s.startBlock.reset();    // the start ledge is the first ground box
   s.deadly = {{tags::kSpikedWheel, kCrushDeath}};

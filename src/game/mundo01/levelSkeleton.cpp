@@ -176,15 +176,14 @@ eng::RoundedRect& LevelSkeleton::addCloud(eng::Group& group, float left, float t
   return cloud;
 }
 
-eng::Rect& LevelSkeleton::addSky(eng::Group& group, eng::Color fill) {
-  // One screen wide and 50 points more on each side, so shaking or wide windows show no edge.
-  eng::Rect& sky = engine_.display.newRect(group, -50, 0, game_._W + 100, game_._H);
+eng::Rect& LevelSkeleton::addSky(eng::Group& group, eng::Color fill, const SkyBox& box) {
+  eng::Rect& sky = engine_.display.newRect(group, box.left, box.top, box.w, box.h);
   sky.paint.fill = fill;
   return sky;
 }
 
 void LevelSkeleton::addBackdrop(eng::Group& group, const Backdrop& backdrop) {
-  addSky(group, backdrop.sky);
+  addSky(group, backdrop.sky, backdrop.skyBox);
   for (const Cloud& c : backdrop.clouds)
     addCloud(group, c.left, c.top, c.w, c.h, c.radius, c.alpha);
 }

@@ -93,9 +93,16 @@ struct Cloud {
   float w = 50, h = 20, radius = 5;
 };
 
+/// The sky's rectangle by its top-left corner: by default a screen and 50 points more on each
+/// side, so shaking or wide windows show no edge.
+struct SkyBox {
+  float left = -50, top = 0, w = 580, h = 320;
+};
+
 /// What lies behind all of a level's objects: the sky, then its clouds, back to front.
 struct Backdrop {
   eng::Color sky{0, 204, 255, 255};  ///< the blue most levels share
+  SkyBox skyBox;
   std::vector<Cloud> clouds;
 };
 
@@ -246,7 +253,7 @@ class LevelSkeleton : public eng::Scene {
   /// A white cloud (rounded rectangle by its top-left corner).
   eng::RoundedRect& addCloud(eng::Group& group, float left, float top, float w, float h,
                              float radius, std::uint8_t alpha = 255);
-  eng::Rect& addSky(eng::Group& group, eng::Color fill);
+  eng::Rect& addSky(eng::Group& group, eng::Color fill, const SkyBox& box = {});
   eng::Image& addStartBlock(eng::Group& group);
   /// The goal flag (and, inside the skeleton, its invisible sensor and floor).
   eng::Image& addGoal(eng::Group& group);

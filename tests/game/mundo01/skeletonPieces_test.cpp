@@ -321,5 +321,31 @@ TEST_F(Pieces, TheSafetyNetUsesWorldCoordinates) {
   }
 }
 
+// The sky is the rectangle each level's table gives, drawn first of all.
+TEST(LevelSky, EachLevelsSkyHasTheSizeAndCornerOfItsTable) {
+  struct Sky {
+    const char* scene;
+    eng::Bounds box;  // left, top, right, bottom
+  };
+  const Sky skies[] = {
+      {"mundo01.fase1", {-50, 0, 530, 320}},     {"mundo01.fase5", {-50, 0, 580, 320}},
+      {"mundo01.fase6", {-50, 0, 580, 320}},     {"mundo01.fase10", {-50, 0, 580, 320}},
+      {"mundo01.fase11", {-50, -50, 1870, 320}}, {"mundo01.fase12", {-50, -50, 1870, 320}},
+  };
+  for (const Sky& sky : skies) {
+    SCOPED_TRACE(sky.scene);
+    LevelRun run(sky.scene);
+    eng::Group& group = run.t.engine().stage.sceneGroup();
+    ASSERT_GT(group.numChildren(), 0);
+    auto* rect = dynamic_cast<eng::Rect*>(group.children().front().get());
+    ASSERT_TRUE(rect);
+    const eng::Bounds b = rect->parentBounds();
+    EXPECT_FLOAT_EQ(b.xMin, sky.box.xMin);
+    EXPECT_FLOAT_EQ(b.yMin, sky.box.yMin);
+    EXPECT_FLOAT_EQ(b.xMax, sky.box.xMax);
+    EXPECT_FLOAT_EQ(b.yMax, sky.box.yMax);
+  }
+}
+
 }  // namespace
 }  // namespace lumidor::test
