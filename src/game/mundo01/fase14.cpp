@@ -60,7 +60,6 @@ void fase14::create(eng::Group& group, eng::Group&) {
 void fase14::clean() {
   game_.engine.events.remove(backListener_);
   backListener_ = 0;
-  game_.log("saí do reloadScene");
 }
 
 std::unique_ptr<eng::Scene> makeFase14(Game& game) { return std::make_unique<fase14>(game); }

@@ -68,7 +68,7 @@ TEST_F(EndOfWorld, MenuAndNextBothGoHomeWithTheScreensOwnRecordWithoutAClick) {
     EXPECT_EQ(lastChange()["record"], (nlohmann::json{{"actualPhase", "mundo01.fase14"}}));
     EXPECT_EQ(clicks(), 0);
     EXPECT_NE(game().sound.themeMenuChannel, 0);  // the menu theme starts there
-    EXPECT_TRUE(t.logged("saí do reloadScene"));
+    EXPECT_FALSE(t.logged("saí do reloadScene"));  // the result screen's line, not this one's
   }
 }
 
