@@ -201,17 +201,16 @@ class fase13 : public LevelSkeleton {
   }
 
   // From a stash timer, so never inside a physics step: the old body goes and the new one is
-  // made between steps. The new picture takes the old one's place in the drawing order.
+  // made between steps. The new picture goes on top of the scene, over the controls too: a
+  // pad takes no touches, so the buttons under it still work.
   void switchPad(std::size_t i) {
     Pad& pad = pads_[i];
     eng::Image* old = pad.image.get();
     if (!old || !group_) return;
     const ColourPad& table = kPads[i];
     pad.shown = (pad.shown + 1) % 3;
-    const int place = group_->indexOf(*old);
     eng::Image& fresh = add(*group_, Picture{table.cycle[pad.shown].image, kPadW, kPadH, table.cx,
                                              table.cy, table.tag, kPadBody});
-    if (place >= 0) group_->insert(fresh, place);
     old->removeSelf();
     pad.image = fresh;
   }

@@ -175,7 +175,9 @@ TEST(Fase13, ADefeatLeavesTheCheckpointAlone) {
   EXPECT_EQ(checkpointCell(run.t), 1);
 }
 
-TEST(Fase13, PadsShowNoBodyForASecondThenSwitchColourEverySecondInPlace) {
+// Every new pad picture goes on top of the scene group, over the controls (pad 2 over the up
+// arrow); pads take no touches, so the buttons still work under them.
+TEST(Fase13, PadsShowNoBodyForASecondThenSwitchColourEverySecondOnTopOfTheScene) {
   LevelRun run(kLevel13);
   eng::Group& group = run.t.engine().stage.sceneGroup();
   for (float cx : {kPad1X, kPad2X}) {
@@ -184,15 +186,15 @@ TEST(Fase13, PadsShowNoBodyForASecondThenSwitchColourEverySecondInPlace) {
     EXPECT_EQ(pad->file(), "img/fase13/jump_blue.png");
     EXPECT_EQ(pad->body(), nullptr);
   }
-  const int place1 = group.indexOf(*padAt(run, kPad1X));
-  const int place2 = group.indexOf(*padAt(run, kPad2X));
   const std::vector<std::string> pad1{"red", "green", "blue", "red", "green", "blue"};
   const std::vector<std::string> pad2{"red", "blue", "green", "red", "blue", "green"};
   for (std::size_t k = 0; k < pad1.size(); ++k) {
     SCOPED_TRACE(k);
     run.t.frames(30);
-    for (auto [cx, tag, colours, place] : {std::tuple{kPad1X, "circle", &pad1, place1},
-                                           std::tuple{kPad2X, "circle4", &pad2, place2}}) {
+    const int top = group.numChildren() - 1;
+    // Pad 1 switches first, so pad 2 ends on top.
+    for (auto [cx, tag, colours, place] : {std::tuple{kPad1X, "circle", &pad1, top - 1},
+                                           std::tuple{kPad2X, "circle4", &pad2, top}}) {
       eng::Image* pad = padAt(run, cx);
       ASSERT_TRUE(pad);
       EXPECT_EQ(pad->file(), "img/fase13/jump_" + (*colours)[k] + ".png");
@@ -202,6 +204,11 @@ TEST(Fase13, PadsShowNoBodyForASecondThenSwitchColourEverySecondInPlace) {
     }
     EXPECT_EQ(run.tagged("circle").size(), 1u);  // the old one went
   }
+  // A touch on pad 2 goes through to the jump zone under it: the standing hero jumps.
+  ASSERT_EQ(run.level()->jumpReady(), false);
+  const int jumps = run.playCount("sounds/jump.ogg");
+  run.t.tap(kPad2X, 240);
+  EXPECT_EQ(run.playCount("sounds/jump.ogg"), jumps + 1);
 }
 
 TEST(Fase13, AHeroDroppingOntoAPadInTheFirstSecondFallsThrough) {
