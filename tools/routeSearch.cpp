@@ -45,6 +45,7 @@
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/mundo01/levelSkeleton.h"
+#include "routeCheck.h"
 
 namespace {
 
@@ -524,13 +525,46 @@ int usage() {
          "       [--lead N]         (running further ahead of the screen's centre counts nil)\n"
          "       [--plan \"R R3 N\"]\n"
          "       [--simplify yes]   (the plan wins: only simplify it)\n"
-         "       [--show N]         (play the plan, printing the hero every N frames)\n";
+         "       [--show N]         (play the plan, printing the hero every N frames)\n"
+         "   or: lumidor_route --check REPLAY [--min-window W] [--gap G] [--reach R]\n"
+         "       [--two-frames no] [--workers N] [--assets DIR] [--data DIR]\n"
+         "       (how wide each move's window is, as tools/routeCheck.h says)\n";
   return 2;
+}
+
+int check(int argc, char** argv) {
+  lumidor::route::CheckOptions opt;
+  opt.replay = argv[2];
+  for (int i = 3; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    const int n = std::max(0, std::atoi(value.c_str()));
+    if (flag == "--min-window") {
+      opt.minWindow = n;
+    } else if (flag == "--gap") {
+      opt.gap = std::max(1, n);
+    } else if (flag == "--reach") {
+      opt.reach = std::max(1, n);
+    } else if (flag == "--two-frames") {
+      opt.twoFrames = value != "no";
+    } else if (flag == "--workers") {
+      opt.workers = std::max(1, n);
+    } else if (flag == "--assets") {
+      opt.assets = value;
+    } else if (flag == "--data") {
+      opt.dataRoot = value;
+    } else {
+      return usage();
+    }
+  }
+  return lumidor::route::checkRoute(opt);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--check") return check(argc, argv);
   Options opt;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];

@@ -185,6 +185,15 @@ bool Engine::loadReplay(const std::filesystem::path& file, std::string& error) {
   return loadReplayFile(file, impl_->replay, error);
 }
 
+void Engine::replaceReplay(std::vector<ReplayStep> steps) {
+  const std::uint64_t done = frame();
+  impl_->replay = std::move(steps);
+  impl_->replayNext = static_cast<std::size_t>(
+      std::find_if(impl_->replay.begin(), impl_->replay.end(),
+                   [done](const ReplayStep& s) { return s.frame > done; }) -
+      impl_->replay.begin());
+}
+
 void Engine::applyReplay(std::uint64_t f) {
   auto& steps = impl_->replay;
   auto& next = impl_->replayNext;

@@ -139,6 +139,9 @@ class Engine {
   bool loadReplay(const std::filesystem::path& file, std::string& error);
   /// The error of the replay named in the options ("" when none or when it loaded).
   const std::string& replayError() const;
+  /// Plays `steps` (in frame order) as the replay from the next frame on; steps of frames
+  /// already run are skipped. A tool that forks a run to try other inputs from a point uses it.
+  void replaceReplay(std::vector<ReplayStep> steps);
 
   /// Sends a key by its input name (see Binding), from the keyboard, a gamepad or a replay
   /// alike. While an alert or the leaderboard screen is shown it owns the keys: the back key

@@ -21,6 +21,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/input/Events.h"
 #include "engine/input/Input.h"
+#include "engine/input/Replay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
@@ -134,6 +135,29 @@ TEST(EngineTest, HeadlessRunFollowsTheReplayFrameByFrame) {
   // The trace file holds the same run, ending with the end.
   const std::string text = test::readFile(files / "run.jsonl");
   EXPECT_NE(text.find("{\"frame\":10,\"event\":\"end\""), std::string::npos);
+}
+
+TEST(EngineTest, AReplacedReplayPlaysOnlyWhatIsStillToCome) {
+  HeadlessEngine h;
+  Engine& e = *h.engine;
+  std::vector<std::string> seen;
+  e.events.addKey([&](const KeyEvent& k) {
+    seen.push_back(std::to_string(e.frame()) + " " + k.keyName);
+    return false;
+  });
+  const auto key = [](std::uint64_t frame, const char* name) {
+    ReplayStep s;
+    s.kind = ReplayStep::Kind::Key;
+    s.frame = frame;
+    s.name = name;
+    return s;
+  };
+  e.replaceReplay({key(1, "one"), key(3, "two")});
+  e.runFrames(2);
+  // A fork taking another road from frame 2 on: what frames 1 and 2 had is not played again.
+  e.replaceReplay({key(1, "one"), key(2, "three"), key(3, "four"), key(5, "five")});
+  e.runFrames(4);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 one", "3 four", "5 five"}));
 }
 
 TEST(EngineTest, HeadlessRunWithoutFramesStillEnds) {
