@@ -10,7 +10,7 @@ namespace eng {
 Engine::Services::Services(const EngineOptions& options)
     : assets(options.assetDir, [this](const std::string& s) { log(s); }),
       fonts([this](const std::string& s) { log(s); }, options.headless),
-      scenes(stage, events, input, trace, [this](const std::string& s) { log(s); }),
+      scenes(stage, events, timers, tweens, input, trace, [this](const std::string& s) { log(s); }),
       platform(options.dataDir.empty() ? Platform::defaultDocumentsDir(options.appName)
                                        : options.dataDir,
                trace, options.headless, [this](const std::string& s) { log(s); }),

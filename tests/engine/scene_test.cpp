@@ -12,6 +12,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Trace.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Timers.h"
+#include "engine/time/Tweens.h"
 
 namespace eng {
 namespace {
@@ -60,10 +62,14 @@ class SceneTest : public ::testing::Test {
   Stage stage;
   Events events;
   Input input{stage, events};
+  Clock clock;
+  Timers timers{clock};
+  Tweens tweens{clock};
   Log log;
   Log console;
-  SceneManager scenes{stage, events, input, trace,
-                      [this](const std::string& line) { console.push_back(line); }};
+  SceneManager scenes{stage, events, timers, tweens, input, trace, [this](const std::string& line) {
+                        console.push_back(line);
+                      }};
 };
 
 TEST_F(SceneTest, ChangeHappensOnlyAtTheChangeStepCleanFirst) {
@@ -265,29 +271,53 @@ TEST_F(SceneTest, RequestFromCleanIsIgnoredAndFromCreateWaitsAFrame) {
 namespace eng {
 namespace {
 
-// A callback the outgoing scene left behind (a timer or tween completion on `this`) may run
-// during the change's frame: the scene object must outlive its own change by one.
-TEST_F(SceneTest, TheOutgoingSceneObjectLivesUntilTheNextChange) {
-  struct Watched : Scene {
-    explicit Watched(bool& alive) : alive_(alive) { alive_ = true; }
-    ~Watched() override { alive_ = false; }
-    void create(Group&, Group&) override {}
+// Timers and tweens belong to the scene that started them: a change of scene drops them with
+// the scene object, so nothing of it runs later (the run's own, started before any scene, go
+// on).
+TEST_F(SceneTest, NothingAStartedSceneLeftRunningOutlivesIt) {
+  struct Starter : Scene {
+    Starter(Timers& timers, Tweens& tweens, bool& alive)
+        : timers_(timers), tweens_(tweens), alive_(alive) {
+      alive_ = true;
+    }
+    ~Starter() override { alive_ = false; }
+    void create(Group& group, Group&) override {
+      timers_.add(50, [this] { fired = alive_; });
+      Rect& box = group.add<Rect>(0, 0, 10, 10);
+      TweenParams p;
+      p.time = 50;
+      p.x = 100;
+      p.onComplete = [this](DisplayObject&) { fired = alive_; };
+      tweens_.to(box, std::move(p));
+    }
     void clean() override {}
+    Timers& timers_;
+    Tweens& tweens_;
     bool& alive_;
+    bool fired = false;
   };
-  bool aAlive = false;
-  scenes.registerScene("a", [&] { return std::make_unique<Watched>(aAlive); });
+  int runTicks = 0;
+  timers.add(
+      20, [&] { ++runTicks; }, 0);  // the run's own, before any scene
+  bool alive = false;
+  scenes.registerScene("a", [&] { return std::make_unique<Starter>(timers, tweens, alive); });
   add("b");
-  add("c");
   scenes.gotoScene("a");
   scenes.applyPendingChange();
-  ASSERT_TRUE(aAlive);
+  ASSERT_TRUE(alive);
+  EXPECT_EQ(timers.activeCount(), 2u);
+  EXPECT_EQ(tweens.activeCount(), 1u);
   scenes.gotoScene("b");
   scenes.applyPendingChange();
-  EXPECT_TRUE(aAlive);  // kept while b settles in
-  scenes.gotoScene("c");
-  scenes.applyPendingChange();
-  EXPECT_FALSE(aAlive);
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(timers.activeCount(), 1u);
+  EXPECT_EQ(tweens.activeCount(), 0u);
+  for (int i = 0; i < 10; ++i) {
+    clock.advanceFrame();
+    timers.update();
+    tweens.update();
+  }
+  EXPECT_GT(runTicks, 0);
 }
 
 }  // namespace

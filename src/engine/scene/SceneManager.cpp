@@ -5,11 +5,20 @@
 
 #include "engine/input/Input.h"
 #include "engine/system/Trace.h"
+#include "engine/time/Timers.h"
+#include "engine/time/Tweens.h"
 
 namespace eng {
 
-SceneManager::SceneManager(Stage& stage, Events& events, Input& input, Trace& trace, LogFn log)
-    : stage_(stage), events_(events), input_(input), trace_(trace), log_(std::move(log)) {}
+SceneManager::SceneManager(Stage& stage, Events& events, Timers& timers, Tweens& tweens,
+                           Input& input, Trace& trace, LogFn log)
+    : stage_(stage),
+      events_(events),
+      timers_(timers),
+      tweens_(tweens),
+      input_(input),
+      trace_(trace),
+      log_(std::move(log)) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -51,11 +60,15 @@ void SceneManager::applyPendingChange() {
     }
     cleaning_ = false;
   }
-  retired_ = std::move(current_);
   stage_.newSceneGroups();
+  timers_.dropThrough(epoch_);
+  tweens_.dropThrough(epoch_);
+  current_.reset();
   input_.unbindAll();
   ++epoch_;
   events_.setEpoch(epoch_);
+  timers_.setEpoch(epoch_);
+  tweens_.setEpoch(epoch_);
   events_.muteThrough(0);
 
   currentName_ = next.name;

@@ -18,22 +18,25 @@ namespace eng {
 
 class Trace;
 class Input;
+class Timers;
+class Tweens;
 using LogFn = std::function<void(const std::string&)>;
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 /// Scenes by name ("mundo01.fase1"). A change is only stored when asked for and happens at
 /// frame step 5, in this order: the outgoing scene's clean; removal of its group and overlay
-/// (and so of their bodies); Input::unbindAll; a new epoch; the "scene" trace event; the
-/// incoming factory and create. clean and create run inside a CallbackScope.
+/// (and so of their bodies); the timers and tweens the outgoing scene started are dropped;
+/// the outgoing Scene object goes; Input::unbindAll; a new epoch; the "scene" trace event;
+/// the incoming factory and create. clean and create run inside a CallbackScope.
 ///
 /// From the moment a change is asked for until it is made, the outgoing scene's global
-/// listeners get no events (Events epochs) and its group and overlay take no touches.
-/// The outgoing Scene object itself is kept until the next change, so a callback it left
-/// running (a timer nobody cancelled) never runs on freed memory.
+/// listeners get no events (Events epochs) and its group and overlay take no touches. Nothing
+/// a scene started outlives it, so no callback of it ever runs on freed memory.
 class SceneManager {
  public:
-  SceneManager(Stage& stage, Events& events, Input& input, Trace& trace, LogFn log);
+  SceneManager(Stage& stage, Events& events, Timers& timers, Tweens& tweens, Input& input,
+               Trace& trace, LogFn log);
   ~SceneManager();
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
@@ -77,12 +80,13 @@ class SceneManager {
   };
   Stage& stage_;
   Events& events_;
+  Timers& timers_;
+  Tweens& tweens_;
   Input& input_;
   Trace& trace_;
   LogFn log_;
   std::map<std::string, SceneFactory, std::less<>> factories_;
   std::unique_ptr<Scene> current_;
-  std::unique_ptr<Scene> retired_;  // the previous scene, kept one change longer
   std::string currentName_;
   std::optional<Pending> pending_;
   std::uint64_t epoch_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/display/Group.h"
 
@@ -30,6 +31,7 @@ TimerId Timers::add(double delayMs, std::function<void()> fn, int repeat) {
   t.repeatsLeft = repeat > 0 ? repeat : 0;
   t.fn = std::move(fn);
   t.done = !t.fn;
+  t.epoch = epoch_;
   const TimerId id = t.id;
   (updating_ ? added_ : timers_).push_back(std::move(t));
   return id;
@@ -57,6 +59,12 @@ void Timers::resume(TimerId id) {
   if (!t || t->done || !t->paused) return;
   t->paused = false;
   t->dueMs = clock_.now() + t->remainingMs;
+}
+
+void Timers::dropThrough(std::uint64_t epoch) {
+  for (std::vector<Timer>* list : {&timers_, &added_})
+    for (Timer& t : *list)
+      if (t.epoch != 0 && t.epoch <= epoch) t.done = true;
 }
 
 void Timers::cancel(TimerId id) {

@@ -42,6 +42,12 @@ class Timers {
   /// from inside a timer callback does nothing.
   void update();
   std::size_t activeCount() const;
+  /// Scene epochs, as Events keeps them: what is started takes the current epoch (0, the
+  /// run's own, before the first scene), and a change of scene drops what the scene it leaves
+  /// started, so nothing of a scene runs after it.
+  void setEpoch(std::uint64_t epoch) { epoch_ = epoch; }
+  /// Cancels everything started under epochs 1..`epoch`.
+  void dropThrough(std::uint64_t epoch);
 
  private:
   struct Timer {
@@ -52,6 +58,7 @@ class Timers {
     int repeatsLeft = 1;     // <= 0: forever
     bool paused = false;
     bool done = false;
+    std::uint64_t epoch = 0;
     std::function<void()> fn;
   };
   Timer* find(TimerId id);
@@ -61,6 +68,7 @@ class Timers {
   std::vector<Timer> timers_;  // sorted by id; never resized while callbacks run
   std::vector<Timer> added_;   // added during update(), merged after it
   TimerId nextId_ = 1;
+  std::uint64_t epoch_ = 0;
   bool updating_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/time/Tweens.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/display/Group.h"
 
@@ -48,6 +49,7 @@ TweenId Tweens::to(DisplayObject& obj, TweenParams params) {
   }
   t.params = std::move(params);
   t.startMs = clock_.now();
+  t.epoch = epoch_;
   const TweenId id = t.id;
   (updating_ ? added_ : tweens_).push_back(std::move(t));
   return id;
@@ -61,6 +63,12 @@ Tweens::Tween* Tweens::find(TweenId id) {
 const Tweens::Tween* Tweens::find(TweenId id) const {
   if (const Tween* t = findIn(tweens_, id)) return t;
   return findIn(added_, id);
+}
+
+void Tweens::dropThrough(std::uint64_t epoch) {
+  for (std::vector<Tween>* list : {&tweens_, &added_})
+    for (Tween& t : *list)
+      if (t.epoch != 0 && t.epoch <= epoch) t.done = true;
 }
 
 void Tweens::cancel(TweenId id) {

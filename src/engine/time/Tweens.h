@@ -51,6 +51,12 @@ class Tweens {
   /// Not re-entrant: a call from inside a tween callback does nothing.
   void update();
   std::size_t activeCount() const;
+  /// Scene epochs, as Events keeps them: what is started takes the current epoch (0, the
+  /// run's own, before the first scene), and a change of scene drops what the scene it leaves
+  /// started, so nothing of a scene moves after it.
+  void setEpoch(std::uint64_t epoch) { epoch_ = epoch; }
+  /// Cancels everything started under epochs 1..`epoch`.
+  void dropThrough(std::uint64_t epoch);
 
  private:
   static constexpr int kProps = 6;  // the Prop values, in order
@@ -61,6 +67,7 @@ class Tweens {
     double startMs = 0;
     bool started = false;
     bool done = false;
+    std::uint64_t epoch = 0;
     bool has[kProps] = {};
     float from[kProps] = {};
     float to[kProps] = {};
@@ -74,6 +81,7 @@ class Tweens {
   std::vector<Tween> tweens_;  // sorted by id; never resized while callbacks run
   std::vector<Tween> added_;   // added during update(), merged after it
   TweenId nextId_ = 1;
+  std::uint64_t epoch_ = 0;
   bool updating_ = false;
 };
 

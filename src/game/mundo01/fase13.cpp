@@ -157,12 +157,6 @@ class fase13 : public LevelSkeleton {
     addJumpZone(group);
   }
 
-  // The pads' timers hold this level: they go with it, whoever cancels the stash next.
-  void clean() override {
-    for (const Pad& p : pads_) engine_.timers.cancel(p.timer);
-    LevelSkeleton::clean();
-  }
-
   void onFrame() override {
     if (!exitReached_) return;
     if (eng::DisplayObject* w = wipe_.get()) {
@@ -190,13 +184,12 @@ class fase13 : public LevelSkeleton {
   struct Pad {
     eng::Ref<eng::Image> image;
     int shown = -1;
-    eng::TimerId timer = 0;
   };
 
   void addPad(eng::Group& group, std::size_t i) {
     const ColourPad& table = kPads[i];
     pads_[i].image = add(group, Picture{kBlue, kPadW, kPadH, table.cx, table.cy});
-    pads_[i].timer = game_.timerStash.add(
+    game_.timerStash.add(
         kPadSwitchMs, [this, i] { switchPad(i); }, 0);
   }
 

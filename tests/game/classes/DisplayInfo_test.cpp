@@ -101,6 +101,12 @@ class PauseOverlay : public ServiceTest {
       if (engine().timers.isPaused(id)) return true;
     return false;
   }
+  /// A clock timer that would still fire.
+  bool clockTicking() {
+    for (eng::TimerId id : game().timerStash.db)
+      if (engine().timers.isActive(id) && !engine().timers.isPaused(id)) return true;
+    return false;
+  }
   bool themePaused() { return engine().audio->isPaused(game().sound.themeChannel); }
 };
 
@@ -269,7 +275,7 @@ TEST_P(PauseIcon, ClicksThenActsOnEnded) {
   if (c.scene) {
     EXPECT_EQ(t.sceneName(), c.scene);
     EXPECT_EQ(t.trace("scene").back()["record"], game().params->toJson());
-    EXPECT_TRUE(clockPaused());  // leaving resumes nothing
+    EXPECT_FALSE(clockTicking());  // leaving resumes nothing: the level's clock went with it
   }
   if (c.url) {
     ASSERT_FALSE(t.trace("link").empty());
