@@ -20,8 +20,8 @@
 #include "game/classes/transitionManager.h"
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/settings/Settings.h"
+#include "game/desktop/settings/SettingsApplier.h"
 #include "game/desktop/settings/SettingsMenu.h"
-#include "game/desktop/settings/settingsApply.h"
 
 namespace lumidor {
 

@@ -5,7 +5,7 @@
 
 #include "ServiceTest.h"
 #include "game/desktop/settings/Settings.h"
-#include "game/desktop/settings/settingsApply.h"
+#include "game/desktop/settings/SettingsApplier.h"
 
 namespace lumidor {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/desktop/settings/Settings.h"
-#include "game/desktop/settings/settingsApply.h"
+#include "game/desktop/settings/SettingsApplier.h"
 #include "runsFixture.h"
 #include "support/ParamName.h"
 

@@ -25,7 +25,7 @@
 #include "game/config.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/settings/Settings.h"
-#include "game/desktop/settings/settingsApply.h"
+#include "game/desktop/settings/SettingsApplier.h"
 
 namespace lumidor {
 

@@ -10,7 +10,7 @@
 #include "engine/system/Banner.h"
 #include "game/classes/Sound.h"
 #include "game/config.h"
-#include "game/desktop/settings/settingsApply.h"
+#include "game/desktop/settings/SettingsApplier.h"
 
 namespace lumidor {
 

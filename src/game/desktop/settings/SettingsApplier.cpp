@@ -1,4 +1,4 @@
-#include "game/desktop/settings/settingsApply.h"
+#include "game/desktop/settings/SettingsApplier.h"
 
 #include "engine/App.h"
 #include "engine/input/Input.h"
