@@ -78,7 +78,11 @@ struct Runs::Watch {
 };
 
 Runs::Runs(eng::Engine& engine, Settings& settings, SettingsApplier& applier, SceneFlow& flow)
-    : engine_(engine), settings_(settings), applier_(applier), flow_(flow) {
+    : engine_(engine),
+      folder_(engine.platform.documents(), [&engine](const std::string& s) { engine.log(s); }),
+      settings_(settings),
+      applier_(applier),
+      flow_(flow) {
   path_.reserve(kMaxGhostFrames);
   engine_.afterFrame = [this] { afterFrame(); };
   removeStaleTemps();
@@ -93,18 +97,8 @@ bool Runs::ownName(const std::string& file) {
 }
 
 void Runs::removeStaleTemps() {
-  eng::DocumentsFolder& folder = engine_.platform.documents();
-  if (!folder.writable()) return;  // another game's folder: nothing of it is ours to clear
-  const fs::path dir = folder.path() / kFolder;
-  std::vector<std::string> owners;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    const auto mark = entry.find(".tmp-");
-    if (mark != std::string::npos && ownName(entry.substr(0, mark)))
-      owners.push_back(entry.substr(0, mark));
-  }
-  for (const std::string& name : owners) eng::files::removeStaleTemps(dir, name);
+  // Not while another game holds the folder: nothing of it is ours to clear then.
+  folder_.removeStaleTemps(ownName);
 }
 
 Runs::~Runs() {
@@ -126,9 +120,7 @@ std::string Runs::bestName(const std::string& scene) {
 
 std::optional<RunFile> Runs::readRun(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  eng::DocumentsFolder& folder = engine_.platform.documents();
-  const std::string rel = std::string(kFolder) + "/" + name;
-  const eng::files::ReadResult read = folder.read(rel, eng::kReplayFileLimit);
+  const eng::files::ReadResult read = folder_.read(name, eng::kReplayFileLimit);
   if (read.status == eng::files::ReadStatus::Missing) return std::nullopt;
   std::string problem;
   RunFile run;
@@ -142,38 +134,39 @@ std::optional<RunFile> Runs::readRun(const std::string& name) {
     return run;
   }
   std::string why;
-  const auto aside = folder.moveAside(rel, why);
+  const auto aside = folder_.moveAside(name, why);
   engine_.log("runs: " + name + " is damaged (" + problem + "); " +
-              (aside ? "moved to " + aside->filename().string() : "left as it is (" + why + ")"));
+              (aside ? "moved to " + *aside : "left as it is (" + why + ")"));
   return std::nullopt;
 }
 
 bool Runs::save(const std::string& name, const std::string& text) {
-  eng::DocumentsFolder& folder = engine_.platform.documents();
-  if (!folder.writable()) return false;
-  std::error_code ec;
-  fs::create_directories(folder.path() / kFolder, ec);
+  if (!folder_.writable()) return false;
   std::string why;
-  const bool ok = folder.write(std::string(kFolder) + "/" + name, text, why);
-  engine_.trace.event("run", {{"file", std::string(kFolder) + "/" + name}, {"saved", ok}});
+  const bool ok = folder_.write(name, text, why);
+  nlohmann::json fields = {{"file", std::string(kFolder) + "/" + name}, {"saved", ok}};
+  if (folder_.inMemory()) fields["inMemory"] = true;
+  engine_.trace.event("run", std::move(fields));
   return ok;
 }
 
 void Runs::keep(const std::string& text) {
-  const fs::path dir = engine_.platform.documents().path() / kFolder;
   std::vector<std::uint64_t> kept;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto n = runNumber(it->path().filename().string());
-    if (n && it->symlink_status(ec).type() == fs::file_type::regular) kept.push_back(*n);
+  std::uint64_t last = 0;
+  for (const RunsFolder::Entry& e : folder_.list()) {
+    const auto n = runNumber(e.name);
+    if (!n) continue;
+    // A link or a FIFO at a run's name is not ours to replace: numbering goes past it.
+    last = std::max(last, *n);
+    if (e.regular) kept.push_back(*n);
   }
   std::sort(kept.begin(), kept.end());
-  const std::uint64_t next = kept.empty() ? 1 : kept.back() + 1;
+  const std::uint64_t next = last + 1;
   if (!save(runName(next), text)) return;
   kept.push_back(next);
   // The oldest go first; a name this game made, never one read from a file.
   while (kept.size() > kKeepLast) {
-    fs::remove(dir / runName(kept.front()), ec);
+    folder_.remove(runName(kept.front()));
     kept.erase(kept.begin());
   }
 }
@@ -294,9 +287,7 @@ bool Runs::watch(const std::string& scene) {
   }
   auto w = std::make_unique<Watch>();
   w->file = name;
-  w->text = engine_.platform.documents()
-                .read(std::string(kFolder) + "/" + name, eng::kReplayFileLimit)
-                .text;
+  w->text = folder_.read(name, eng::kReplayFileLimit).text;
   const std::optional<int> sec = run->info.sec;
   w->run = std::move(*run);
   pending_ = std::move(w);

@@ -9,6 +9,7 @@
 
 #include "engine/App.h"
 #include "game/desktop/runs/runFile.h"
+#include "game/desktop/runs/runsFolder.h"
 
 namespace lumidor {
 
@@ -29,7 +30,7 @@ struct SceneRecord;
 /// ghost follows that run (unless the settings turn it off).
 class Runs {
  public:
-  static constexpr const char* kFolder = "runs";
+  static constexpr const char* kFolder = RunsFolder::kName;
   static constexpr std::size_t kKeepLast = 20;
   /// How far past its recorded length a watched run may go before it counts as stale.
   static constexpr std::uint64_t kWatchGraceFrames = 30;
@@ -97,6 +98,7 @@ class Runs {
   void markStale();
 
   eng::Engine& engine_;
+  RunsFolder folder_;
   Settings& settings_;
   SettingsApplier& applier_;
   SceneFlow& flow_;
