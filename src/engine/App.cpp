@@ -226,6 +226,7 @@ void Engine::applyRun(std::uint64_t f) {
   auto& next = impl_->runNext;
   while (next < steps.size() && steps[next].frame + impl_->runBase <= f) {
     const ReplayStep& s = steps[next++];
+    if (runStepAllowed && !runStepAllowed(s)) continue;
     switch (s.kind) {
       case ReplayStep::Kind::Press:
         input.pressControl(s.name);

@@ -170,6 +170,9 @@ class Engine {
   void playRun(std::vector<ReplayStep> steps, std::uint64_t base);
   void stopRun();
   bool runPlaying() const;
+  /// Asked before each step of the run being watched is given to the game; false drops it
+  /// (the game decides what a recorded run may do in the player's stead).
+  std::function<bool(const ReplayStep&)> runStepAllowed;
 
   /// Writes the whole recording to `file`: the `header` lines (comments), then one line per
   /// input. False with the reason in `why`.

@@ -113,6 +113,30 @@ bool Input::hasControl(const std::string& name) const {
   return c && c->object.get() != nullptr;
 }
 
+DisplayObject* Input::control(const std::string& name) const {
+  const Control* c = findControl(name);
+  return c ? c->object.get() : nullptr;
+}
+
+void Input::touchTargets(float x, float y, std::vector<DisplayObject*>& out) const {
+  out.clear();
+  auto hits = [&](DisplayObject& layer) {
+    if (Group* group = layer.asGroup()) {
+      Stage::hitTestAll(*group, x, y, out);
+    } else if (layer.isVisible() && layer.hasTouchListener() && layer.hitTest(x, y)) {
+      out.push_back(&layer);
+    }
+  };
+  if (DisplayObject* modal = stage_.modal.get()) {
+    hits(*modal);
+    return;
+  }
+  hits(stage_.system());
+  if (events_.mutedThrough() != 0) return;
+  hits(stage_.overlay());
+  hits(stage_.sceneGroup());
+}
+
 void Input::queueTouch(TouchPhase phase, float x, float y, int id) {
   InputEvent e{InputEvent::Type::Touch};
   e.phase = phase;

@@ -77,6 +77,12 @@ class Input {
   void unbindAll();
   /// Bound and its object alive.
   bool hasControl(const std::string& name) const;
+  /// The object bound as `name`, or null.
+  DisplayObject* control(const std::string& name) const;
+  /// What a touch at (x, y) would be offered to now, topmost first, in the order delivery
+  /// tries them (the system layer, the overlay, the scene group; only the modal layer while
+  /// one is up). Empty: it would reach the global touch listeners alone.
+  void touchTargets(float x, float y, std::vector<DisplayObject*>& out) const;
 
   /// The table every key goes through (replaces the previous one).
   void setBindings(Bindings bindings);

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
+#include "engine/system/Platform.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/desktop/settings/Settings.h"
 #include "game/desktop/settings/SettingsApplier.h"
@@ -216,6 +217,102 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"touchOnLeft",
                   [](eng::Engine& e) { e.playerTouch(eng::TouchPhase::Began, 10, 280, 1); }},
         InputCase{"escape", key("escape"), true}, InputCase{"padBack", key("pad_b"), true}),
+    eng::test::PrintedName());
+
+TEST_F(Watching, ARunPlayedByTouchingTheButtonsPlaysAsItWasRecorded) {
+  // The same run, as a finger on the on-screen buttons would have given it.
+  std::string text = readText(data / kBest1);
+  {
+    auto probe = gameOn(data.path(), kLevel1);
+    for (const char* name : {"left", "right", "jump"}) {
+      const eng::Bounds b = probe->engine().input.control(name)->contentBounds();
+      const std::string at = std::to_string((b.xMin + b.xMax) / 2) + " " +
+                             std::to_string((b.yMin + b.yMax) / 2) + " 7";
+      text =
+          std::regex_replace(text, std::regex(std::string(" press ") + name), " touch began " + at);
+      text = std::regex_replace(text, std::regex(std::string(" release ") + name),
+                                " touch ended " + at);
+    }
+  }
+  ASSERT_EQ(text.find(" press "), std::string::npos);
+  writeText(data / kBest1, text);
+  auto t = gameOn(data.path(), "mapaFases");
+  watchFromMap(*t);
+  const Followed f = follow(*t, best);
+  EXPECT_EQ(f.matched, static_cast<int>(best.ghost.size()));
+  ASSERT_TRUE(result(*t));
+  ASSERT_TRUE(result(*t)->watched());
+  EXPECT_TRUE(result(*t)->watched()->won);
+  EXPECT_FALSE(t->logged("marked stale"));
+}
+
+/// A hand-made best run of level 1 whose input tries more than play.
+struct TryCase {
+  std::string name;
+  /// Its input lines; PX PY is the pause button, SX SY and VX VY the overlay's two links.
+  std::string lines;
+};
+void PrintTo(const TryCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchedRunTries : public ::testing::TestWithParam<TryCase> {};
+
+TEST_P(WatchedRunTries, NothingButPlayAndTheRunIsMarkedStaleWithOneLine) {
+  TempDir data;
+  std::string lines = GetParam().lines;
+  {
+    // Where the pause button and the overlay's links are.
+    auto probe = gameOn(data.path(), kLevel1);
+    DisplayInfo& info = probe->game().displayInfo;
+    auto at = [&](const char* name, const eng::DisplayObject* o) {
+      ASSERT_NE(o, nullptr) << name;
+      lines = std::regex_replace(lines, std::regex(std::string(name) + "X " + name + "Y"),
+                                 std::to_string(o->x()) + " " + std::to_string(o->y()));
+    };
+    at("P", info.pauseButton.get());
+    probe->tap(info.pauseButton->x(), info.pauseButton->y());
+    at("S", info.socialIcon.get());
+    at("V", info.videoIcon.get());
+  }
+  fs::remove_all(data / "runs");
+  fs::create_directories(data / "runs");
+  const std::string text =
+      "# scene: mundo01.fase1\n# expect: win\n# frames: 120\n# version: 0.0.1\n# time: 100\n"
+      "20 press right\n" +
+      lines + "60 release right\n";
+  writeText(data / kBest1, text);
+  for (int watch = 0; watch < 2; ++watch) {
+    SCOPED_TRACE(watch);
+    auto t = gameOn(data.path(), "mapaFases");
+    watchFromMap(*t);
+    t->frames(200);
+    EXPECT_FALSE(t->engine().platform.quitRequested());
+    EXPECT_TRUE(t->trace("link").empty());
+    EXPECT_TRUE(t->trace("alertChoice").empty());
+    EXPECT_TRUE(t->trace("quit").empty());
+    ASSERT_TRUE(result(*t));
+    ASSERT_TRUE(result(*t)->watched());
+    EXPECT_FALSE(result(*t)->watched()->won);
+    EXPECT_TRUE(result(*t)->watched()->stale);
+    int said = 0;
+    for (const std::string& line : t->logLines()) {
+      if (line.find("marked stale") == std::string::npos) continue;
+      ++said;
+      EXPECT_NE(line.find("at frame 30)"), std::string::npos) << line;  // its first try
+    }
+    EXPECT_EQ(said, watch == 0 ? 1 : 0);  // marked once, and so it stays
+    EXPECT_EQ(readText(data / kBest1), "# stale: yes\n" + text);
+    EXPECT_TRUE(t->trace("save").empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatchedRunTries,
+    ::testing::Values(TryCase{"exitQuestion", "30 key escape\n32 key left\n34 key enter\n"},
+                      TryCase{"pauseAndLinks", "30 tap PX PY\n34 tap SX SY\n38 tap VX VY\n"},
+                      TryCase{"backByPad", "30 key pad_start\n32 key pad_left\n34 key pad_a\n"},
+                      TryCase{"focusPress", "30 key enter\n"},
+                      TryCase{"windowFocus", "30 key focus_lost\n"},
+                      TryCase{"pauseByName", "30 key pause\n32 key back\n"}),
     eng::test::PrintedName());
 
 TEST_F(Watching, ARunThatNoLongerReachesItsEndIsMarkedStaleOnceAndNeverHangs) {

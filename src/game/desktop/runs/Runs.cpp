@@ -14,8 +14,12 @@
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/input/Replay.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Stage.h"
 #include "engine/system/DocumentsFolder.h"
+#include "engine/system/Leaderboard.h"
+#include "engine/system/NativeAlert.h"
 #include "engine/system/Platform.h"
 #include "engine/system/Random.h"
 #include "engine/system/SafeFile.h"
@@ -75,6 +79,7 @@ struct Runs::Watch {
   eng::Bindings playerKeys;  // the player's own table, to hear their back key
   bool won = false;
   bool leaving = false;
+  bool refused = false;  // it tried more than play
 };
 
 Runs::Runs(eng::Engine& engine, Settings& settings, SettingsApplier& applier, SceneFlow& flow)
@@ -104,6 +109,7 @@ void Runs::removeStaleTemps() {
 Runs::~Runs() {
   engine_.afterFrame = nullptr;
   engine_.playerInputHeld = nullptr;
+  engine_.runStepAllowed = nullptr;
 }
 
 std::string Runs::bestName(const std::string& scene) {
@@ -324,6 +330,7 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
     }
     if (input == kBackKey) leaveWatch();
   };
+  engine_.runStepAllowed = [this](const eng::ReplayStep& step) { return allowStep(step); };
   engine_.playRun(std::move(w.run.steps), base_);
 
   // The badge: nobody may take this for their own play.
@@ -342,24 +349,84 @@ void Runs::leaveWatch() {
   flow_.gotoScene("mapaFases");
 }
 
-void Runs::markStale() {
+void Runs::markStale(const std::string& why) {
   Watch& w = *watch_;
   if (w.run.info.stale || w.text.empty()) return;
   w.run.info.stale = true;
   engine_.log("runs: the best run of " + w.run.info.scene + " (version " + w.run.info.version +
-              ") no longer reaches its end here; marked stale");
+              ") " + why + "; marked stale");
   save(w.file, "# stale: yes\n" + w.text);
+}
+
+bool Runs::playControl(const eng::DisplayObject* obj) const {
+  for (const char* name : {"left", "right", "jump"}) {
+    if (obj && obj == engine_.input.control(name)) return true;
+  }
+  return false;
+}
+
+bool Runs::playInput(const eng::ReplayStep& step) {
+  // Only while the level is at play: never into a dialog, the pause overlay or a frozen level.
+  if (engine_.alert.isShown() || engine_.leaderboard.screenShown() || engine_.stage.modal.get() ||
+      engine_.scenes.frozen())
+    return false;
+  switch (step.kind) {
+    case eng::ReplayStep::Kind::Press:
+    case eng::ReplayStep::Kind::Release:
+      return playControl(engine_.input.control(step.name));
+    case eng::ReplayStep::Kind::Key: {
+      const eng::Binding* b = engine_.input.binding(step.name);
+      if (!b) return false;
+      if (b->key == kRetryKey) return b->control.empty();
+      // A key holds its control only while that is there; otherwise it would steer the focus.
+      return playControl(engine_.input.control(b->control));
+    }
+    case eng::ReplayStep::Kind::Touch:
+      // Every object the touch would be offered to is a play control, or it reaches only the
+      // level's own touch listener (which stops the hero).
+      engine_.input.touchTargets(step.x, step.y, touched_);
+      return std::all_of(touched_.begin(), touched_.end(),
+                         [this](const eng::DisplayObject* o) { return playControl(o); });
+  }
+  return false;
+}
+
+bool Runs::allowStep(const eng::ReplayStep& step) {
+  if (!watch_ || watch_->refused) return false;
+  if (playInput(step)) return true;
+  // What it tried (a dialog, a link, quitting, the settings) is not play: it cannot have been
+  // recorded on this version's level, and it must not act in the player's stead.
+  watch_->refused = true;
+  std::string what;
+  switch (step.kind) {
+    case eng::ReplayStep::Kind::Press:
+    case eng::ReplayStep::Kind::Release:
+      what = "the control " + eng::files::quoted(step.name);
+      break;
+    case eng::ReplayStep::Kind::Key:
+      what = "the key " + eng::files::quoted(step.name);
+      break;
+    case eng::ReplayStep::Kind::Touch:
+      what = "a touch at " + std::to_string(static_cast<int>(step.x)) + " " +
+             std::to_string(static_cast<int>(step.y));
+      break;
+  }
+  markStale("gives more than play (" + what + " at frame " + std::to_string(step.frame) +
+            "), which a watched run may not");
+  giveUp();
+  return false;
 }
 
 void Runs::endWatch() {
   engine_.stopRun();
   engine_.playerInputHeld = nullptr;
+  engine_.runStepAllowed = nullptr;
   settings_.letGo();
   applier_.change();  // the player's keys, volumes and buttons again
   applier_.banner();
   Watch& w = *watch_;
   if (!w.leaving) {
-    if (!w.won) markStale();
+    if (!w.won) markStale("no longer reaches its end here");
     watched_ = Watched{w.run.info.scene, w.won, w.run.info.stale};
   }
   watch_.reset();
@@ -369,9 +436,12 @@ void Runs::afterFrame() {
   if (!watch_ || watch_->won || watch_->leaving) return;
   const RunInfo& info = watch_->run.info;
   const std::uint64_t limit = std::max(info.frames, info.time + kRunTailFrames) + kWatchGraceFrames;
-  if (engine_.frame() <= base_ + limit) return;
-  // The run is over and its level is not: it cannot end here, and must not hang. (The change of
-  // scene ends the watch before this is asked again.)
+  // The run is over and its level is not: it cannot end here, and must not hang.
+  if (engine_.frame() > base_ + limit) giveUp();
+}
+
+void Runs::giveUp() {
+  // The change of scene ends the watch before this is asked again.
   auto record = watch_->record.lock();
   if (!record) return;
   record->status = "angry.png";

@@ -95,7 +95,15 @@ class Runs {
   void endWatch();
   void afterFrame();
   void leaveWatch();
-  void markStale();
+  /// Marks the watched run stale (once, with one line saying `why`).
+  void markStale(const std::string& why);
+  /// Ends the watch on a result screen of its own: the run cannot end here.
+  void giveUp();
+  /// Whether a watched run's step may reach the game: play only (directions, jump, retry),
+  /// while the level is at play. Anything else ends the watch with the run marked stale.
+  bool allowStep(const eng::ReplayStep& step);
+  bool playInput(const eng::ReplayStep& step);
+  bool playControl(const eng::DisplayObject* obj) const;
 
   eng::Engine& engine_;
   RunsFolder folder_;
@@ -121,6 +129,7 @@ class Runs {
   std::unique_ptr<Watch> watch_;
   std::unique_ptr<Watch> pending_;
   std::optional<Watched> watched_;
+  std::vector<eng::DisplayObject*> touched_;  // scratch: what a watched run's touch would reach
 };
 
 }  // namespace lumidor
