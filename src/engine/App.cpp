@@ -88,6 +88,7 @@ Engine::Engine(EngineOptions opts)
     impl_->status = 1;
     impl_->traceReported = true;
   }
+  for (const std::string& line : services_->documentsNotices) log(line);
   if (!platform.documentsError().empty()) log(platform.documentsError());
   // A window's scene decodes its pictures beside the window's start (the splash is on screen
   // in the first frame all the same: see the window renderer).

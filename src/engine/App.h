@@ -49,10 +49,10 @@ struct EngineOptions {
   /// Stop after this many frames. Headless without it: until quit, or 3 s of game time after
   /// the replay's last event (at least 30 s), so a headless run always ends.
   std::optional<std::uint64_t> frames;
-  std::filesystem::path dataDir;  ///< empty: SDL_GetPrefPath
+  std::filesystem::path dataDir;  ///< empty: Platform::defaultDocumentsDir(appName)
   std::filesystem::path assetDir = LUMIDOR_ASSET_DIR;
   // Who the game is: the engine holds no game names of its own.
-  std::string appName = "game";      ///< the preferences folder's name (SDL_GetPrefPath)
+  std::string appName = "game";      ///< the saved files' folder's name
   std::string windowTitle = "game";  ///< the window's title
   std::string version = "0";         ///< traced at the start of a run
   std::string bannerTitle;           ///< the house banner's text

@@ -11,8 +11,9 @@ Engine::Services::Services(const EngineOptions& options)
     : assets(options.assetDir, [this](const std::string& s) { log(s); }),
       fonts([this](const std::string& s) { log(s); }, options.headless),
       scenes(stage, events, timers, tweens, input, trace, [this](const std::string& s) { log(s); }),
-      platform(options.dataDir.empty() ? Platform::defaultDocumentsDir(options.appName)
-                                       : options.dataDir,
+      platform(options.dataDir.empty()
+                   ? Platform::defaultDocumentsDir(options.appName, documentsNotices)
+                   : options.dataDir,
                trace, options.headless, [this](const std::string& s) { log(s); }),
       random(options.seed),
       alert(display, stage, trace),

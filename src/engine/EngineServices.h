@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/App.h"
 #include "engine/audio/Audio.h"
@@ -45,6 +46,8 @@ struct Engine::Services {
   Stage stage;
   Input input{stage, events};
   SceneManager scenes;
+  /// Said once the trace is open: where the saved files went when no folder was named.
+  std::vector<std::string> documentsNotices;
   Platform platform;
   Random random;
   std::unique_ptr<Audio> audio;  // made by the Engine, once the trace is open

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/system/PreferencesFolder.h"
+
 namespace eng {
 
 namespace {
@@ -45,13 +47,16 @@ Platform::Platform(std::filesystem::path documents, Trace& trace, bool headless,
       headless_(headless),
       log_(std::move(log)) {}
 
-std::filesystem::path Platform::defaultDocumentsDir(const std::string& appName) {
-  if (char* pref = SDL_GetPrefPath(appName.c_str(), appName.c_str())) {
-    std::filesystem::path p(pref);
-    SDL_free(pref);
-    return p;
+std::filesystem::path Platform::defaultDocumentsDir(const std::string& appName,
+                                                    std::vector<std::string>& notices) {
+  PreferencesChoice choice = choosePreferencesFolder(appName);
+  if (!choice.notice.empty()) {
+    notices.push_back(choice.notice);
+    return choice.dir;  // no earlier folder to look for in a stand-in place
   }
-  return std::filesystem::current_path() / (appName + "-data");
+  if (std::string moved = adoptDoubledFolder(choice.dir, appName); !moved.empty())
+    notices.push_back(moved);
+  return choice.dir;
 }
 
 void Platform::quit() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/system/DocumentsFolder.h"
 #include "engine/system/Trace.h"
@@ -29,9 +30,11 @@ class Platform {
   const std::string& documentsError() const { return documents_.notice(); }
   bool headless() const { return headless_; }
 
-  /// The folder SDL_GetPrefPath gives the app `appName` (created by SDL), or a folder under
-  /// the current directory when there is none.
-  static std::filesystem::path defaultDocumentsDir(const std::string& appName);
+  /// The folder of `appName`'s saved files when none is named (see choosePreferencesFolder),
+  /// with the files of an earlier build's folder moved in (adoptDoubledFolder). `notices` gets
+  /// what the player is told of it, one line each ("" when nothing is worth a line).
+  static std::filesystem::path defaultDocumentsDir(const std::string& appName,
+                                                   std::vector<std::string>& notices);
 
  private:
   DocumentsFolder documents_;
