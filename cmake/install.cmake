@@ -35,6 +35,9 @@ add_custom_target(lumidor_docs ALL DEPENDS ${GENERATED_PACKAGING}/lumidor.6.gz
 install(FILES ${GENERATED_PACKAGING}/lumidor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PACKAGING_DIR}/copyright ${GENERATED_PACKAGING}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pictures the metainfo's screenshots show, made by the game itself
+# (scripts/make-screenshots.sh).
+install(DIRECTORY ${PACKAGING_DIR}/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME lumidor)
 set(CPACK_PACKAGE_VENDOR "The Lumidor developers")
