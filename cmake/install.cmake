@@ -39,6 +39,18 @@ install(FILES ${PACKAGING_DIR}/copyright ${GENERATED_PACKAGING}/changelog.gz
 # (scripts/make-screenshots.sh).
 install(DIRECTORY ${PACKAGING_DIR}/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The .tar.gz is a tree that runs from wherever it is unpacked: lumidor/bin/lumidor finds its
+# data at ../share/lumidor like an installed binary does. Its files are a component of their
+# own, left out of the .deb and of `cmake --install` (see cmake/cpack-generators.cmake).
+install(TARGETS lumidor RUNTIME DESTINATION bin COMPONENT archive EXCLUDE_FROM_ALL)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/img ${CMAKE_SOURCE_DIR}/assets/sounds
+        DESTINATION share/lumidor COMPONENT archive EXCLUDE_FROM_ALL)
+configure_file(${PACKAGING_DIR}/archive-README ${GENERATED_PACKAGING}/README @ONLY)
+install(FILES ${GENERATED_PACKAGING}/README ${PACKAGING_DIR}/copyright DESTINATION .
+        COMPONENT archive EXCLUDE_FROM_ALL)
+install(FILES ${GENERATED_PACKAGING}/lumidor.6.gz DESTINATION share/man/man6
+        COMPONENT archive EXCLUDE_FROM_ALL)
+
 set(CPACK_PACKAGE_NAME lumidor)
 set(CPACK_PACKAGE_VENDOR "The Lumidor developers")
 set(CPACK_PACKAGE_CONTACT "The Lumidor developers <dev@lumidor.example.org>")
@@ -56,4 +68,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack-generators.cmake)
 include(CPack)
