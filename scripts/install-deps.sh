@@ -7,11 +7,11 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth
+  xvfb xauth x11-utils mandoc
 )
 # `install-deps.sh --package`: also what packaging and its checks need.
 if [ "${1:-}" = "--package" ]; then
-  packages+=(dpkg-dev lintian appstream file)
+  packages+=(dpkg-dev lintian appstream appstream-util devscripts file)
 fi
 missing=()
 for p in "${packages[@]}"; do
