@@ -130,8 +130,6 @@ struct Run {
     o.silentAudio = true;
     o.dataDir = dir;
     engine = std::make_unique<eng::Engine>(o);
-    engine->trace.setKeepInMemory(false);  // as a window keeps it
-    engine->audio->setKeepLog(false);
     game = std::make_unique<lumidor::Game>(*engine);
     lumidor::boot(*game, row.name);
     frame();

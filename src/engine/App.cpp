@@ -102,6 +102,13 @@ Engine::Engine(EngineOptions opts)
   }
   if (!backend) backend = makeSilentBackend();
   audio = std::make_unique<Audio>(std::move(backend), options.assetDir, trace, logFn);
+  if (!options.keepEvents) {
+    // What came before the trace file opened is in it now; from here on only the file gets it.
+    trace.setKeepInMemory(false);
+    trace.clear();
+    audio->setKeepLog(false);
+    audio->clearLog();
+  }
 
   if (options.replay) loadReplay(*options.replay, impl_->replayError);
 }

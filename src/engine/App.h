@@ -65,6 +65,9 @@ struct EngineOptions {
   std::vector<Screenshot> screenshots;  ///< taken at the end of that frame (counted from 1)
   std::uint32_t seed = 1;
   bool silentAudio = true;  ///< headless default; a window tries the real device first
+  /// Keep every trace event and sound call in memory as well (tests read them there). Off, a
+  /// run stays flat however long it plays; the trace file, when one is named, still gets all.
+  bool keepEvents = false;
   bool debugBodies = false;
   int screenshotScale = 2;
   /// The window a windowed run opens with, until the game sets its own (setWindowMode).

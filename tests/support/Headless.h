@@ -15,13 +15,15 @@
 
 namespace eng {
 
-/// Options for a test engine: headless, silent audio, the given documents folder, seed 1.
+/// Options for a test engine: headless, silent audio, the given documents folder, seed 1, the
+/// trace and the sound log kept in memory.
 inline EngineOptions headlessOptions(const std::filesystem::path& dataDir) {
   EngineOptions o;
   o.headless = true;
   o.silentAudio = true;
   o.dataDir = dataDir;
   o.seed = 1;
+  o.keepEvents = true;  // the tests read the trace and the sound log in memory
   return o;
 }
 
