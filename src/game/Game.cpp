@@ -1,12 +1,12 @@
 #include "game/Game.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameServices.h"
 #include "game/desktop/keyBindings.h"
+#include "game/tables/ProgressGrid.h"
+#include "game/tables/ScoreList.h"
 
 namespace lumidor {
 
@@ -19,8 +19,8 @@ BootStart::BootStart(eng::Engine& engine) {
 }
 
 SavedTablesMade::SavedTablesMade(Score2& tables) {
-  tables.loadTable(kLevelFile);
-  tables.loadServiceScore(kScoreFile);
+  ProgressGrid::load(tables);
+  ScoreList::load(tables);
 }
 
 namespace {

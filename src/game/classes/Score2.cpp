@@ -6,6 +6,7 @@
 
 #include "engine/system/DocumentsFolder.h"
 #include "engine/system/Trace.h"
+#include "game/tables/TableGrid.h"
 
 namespace lumidor {
 
@@ -14,8 +15,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kRows = 3;
-constexpr int kColumns = 15;
+constexpr int kRows = TableGrid::kWorlds;
+constexpr int kColumns = TableGrid::kLevels;
 
 /// A whole number in [lo, hi] (an integral float such as 1.0 counts), or nothing.
 std::optional<long long> wholeNumber(const json& v, long long lo, long long hi) {

@@ -33,6 +33,10 @@ inline constexpr const char* kSettingsFile = "settings.json";
 /// ("level.json.bak") or the default; what cannot be moved aside is never overwritten. A folder
 /// that cannot be written, or that another game holds, leaves the tables in memory until a save
 /// works. Saves are atomic (see eng::files::writeAtomic) and traced as "save" events.
+///
+/// The game reads and writes the three tables through their types (ProgressGrid, ScoreList,
+/// CheckpointGrid in game/tables/), which know their file names; the JSON operations here are
+/// what those types and the settings stand on.
 class Score2 {
  public:
   using LogFn = std::function<void(const std::string&)>;

@@ -1,7 +1,6 @@
 #include "game/classes/ScoreGoogle.h"
 
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "engine/App.h"
 #include "engine/system/Leaderboard.h"
@@ -23,19 +22,16 @@ long long saturatingAdd(long long a, long long b) {
 
 ScoreGoogle::ScoreGoogle(eng::Engine& engine, Score2& tables, const DisplayInfo& displayInfo)
     : engine_(engine), tables_(tables), displayInfo_(displayInfo) {
-  tables_.loadServiceScore(kScoreFile);
+  ScoreList::load(tables_);
   engine_.leaderboard.init(config::kLeaderboardProvider, [](const std::string&) {});
 }
 
-nlohmann::json ScoreGoogle::checkPointsGamePhase(long long points) {
-  nlohmann::json list = tables_.loadServiceScore(kScoreFile);
+ScoreList ScoreGoogle::checkPointsGamePhase(long long points) {
+  ScoreList list = ScoreList::load(tables_);
   const long long gain = saturatingAdd(points, -static_cast<long long>(displayInfo_.seconds));
-  if (std::optional<long long> total = Score2::scoreOf(list)) {
-    // A gain of zero or less replaces the score instead of lowering it.
-    list[0] = gain > 0 ? saturatingAdd(*total, gain) : gain;
-  } else {
-    list = nlohmann::json::array({gain});
-  }
+  const std::optional<long long> total = list.total();
+  // A gain of zero or less replaces the score instead of lowering it.
+  list.setTotal(total && gain > 0 ? saturatingAdd(*total, gain) : gain);
   return list;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "game/tables/ScoreList.h"
 
 namespace eng {
 class Engine;
@@ -22,7 +22,7 @@ class ScoreGoogle {
   /// The score list with its first element updated by the level's `points` minus the run
   /// clock's seconds: added when that gain is positive, replacing the score otherwise. Not
   /// saved.
-  nlohmann::json checkPointsGamePhase(long long points);
+  ScoreList checkPointsGamePhase(long long points);
   /// "setHighScore" of `value` under the leaderboard identifier.
   void submit(long long value);
   /// "login", started by the user.

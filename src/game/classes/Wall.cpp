@@ -1,7 +1,5 @@
 #include "game/classes/Wall.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/App.h"
 #include "engine/display/Display.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +13,7 @@
 #include "game/classes/timerManager.h"
 #include "game/classes/transitionManager.h"
 #include "game/config.h"
+#include "game/tables/ScoreList.h"
 
 namespace lumidor {
 
@@ -63,7 +62,7 @@ void Wall::retry(std::shared_ptr<SceneRecord> record) {
   sound_.stopTheme();
   timerStash_.cancelAll();
   if (record->cancelTransitionManager) record->cancelTransitionManager->cancelAll();
-  if (auto score = Score2::scoreOf(tables_.loadServiceScore(kScoreFile))) {
+  if (auto score = ScoreList::load(tables_).total()) {
     scoreGoogle_.submit(*score);
   }
   flow_.gotoScene(*record->actualPhase);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/input/Input.h"
@@ -21,6 +20,8 @@
 #include "game/classes/transitionManager.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
+#include "game/tables/ProgressGrid.h"
+#include "game/tables/ScoreList.h"
 
 namespace lumidor {
 
@@ -462,19 +463,12 @@ void LevelSkeleton::winTables() {
   if (watchedWin_) return;
   Score2& tables = game_.score2;
   // The next level opens.
-  if (settings_.progressCell) {
-    nlohmann::json grid = tables.loadTable(kLevelFile);
-    const auto row = static_cast<std::size_t>(settings_.progressCell->row - 1);
-    const auto col = static_cast<std::size_t>(settings_.progressCell->column - 1);
-    if (grid.is_array() && row < grid.size() && grid[row].is_array() && col < grid[row].size()) {
-      grid[row][col] = 1;
-      tables.saveTable(grid, kLevelFile);
-    }
-  }
+  if (settings_.progressCell)
+    ProgressGrid::unlockLevel(tables, settings_.progressCell->row, settings_.progressCell->column);
   if (settings_.points) {
-    nlohmann::json list = game_.scoreGoogle.checkPointsGamePhase(*settings_.points);
-    tables.saveTableGoogleScore(list, kScoreFile);
-    if (auto score = Score2::scoreOf(list)) game_.scoreGoogle.submit(*score);
+    const ScoreList list = game_.scoreGoogle.checkPointsGamePhase(*settings_.points);
+    list.save(tables);
+    if (auto score = list.total()) game_.scoreGoogle.submit(*score);
   }
 }
 

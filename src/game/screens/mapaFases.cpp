@@ -1,7 +1,5 @@
 #include "game/screens/mapaFases.h"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -17,6 +15,7 @@
 #include "game/desktop/runs/Runs.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
+#include "game/tables/ProgressGrid.h"
 
 namespace lumidor {
 
@@ -31,8 +30,6 @@ constexpr float kButtonW = 80, kButtonH = 81, kButtonScale = 0.5f;
 // The watch badge sits on a level button's lower right corner.
 constexpr float kWatchW = 29, kWatchH = 30, kWatchScale = 0.6f;
 constexpr float kWatchDx = 24, kWatchDy = 14;
-
-bool isUnlocked(const nlohmann::json& cell) { return cell.is_number() && cell == 1; }
 
 }  // namespace
 
@@ -63,15 +60,11 @@ void mapaFases::build(eng::Group& group) {
   eng::Rect& background = display.newRect(group, 0, 0, game_._W, game_._H);
   background.paint.fill = world_.background;
 
-  const nlohmann::json grid = game_.score2.loadTable(kLevelFile);
-  const nlohmann::json row = grid.is_array() && grid.size() >= static_cast<size_t>(world_.gridRow)
-                                 ? grid[static_cast<size_t>(world_.gridRow - 1)]
-                                 : nlohmann::json::array();
-  const int count = row.is_array() ? std::min<int>(static_cast<int>(row.size()), kButtons) : 0;
+  const ProgressGrid grid = ProgressGrid::load(game_.score2);
   eng::DisplayObject* firstOpen = nullptr;
   std::string lastOpen;
-  for (int i = 1; i <= count; ++i) {
-    const bool unlocked = isUnlocked(row[static_cast<size_t>(i - 1)]);
+  for (int i = 1; i <= kButtons; ++i) {
+    const bool unlocked = grid.unlocked(world_.gridRow, i);
     const std::string scene = world_.levelPrefix + std::to_string(i);
     eng::Image& button = display.newImage(
         group, unlocked ? world_.unlockedImage : world_.lockedImage, kButtonW, kButtonH);
@@ -96,7 +89,7 @@ void mapaFases::build(eng::Group& group) {
     if (!firstOpen) firstOpen = &button;
     lastOpen = scene;
   }
-  addWatchIcons(group, count, row);
+  addWatchIcons(group, grid);
   // The furthest open level is the likely pick: its scenery decodes while the map shows.
   if (!lastOpen.empty()) prefetchScenery(game_, lastOpen);
 
@@ -114,11 +107,11 @@ void mapaFases::build(eng::Group& group) {
   title.setX(game_._W / 2);
 }
 
-void mapaFases::addWatchIcons(eng::Group& group, int count, const nlohmann::json& row) {
+void mapaFases::addWatchIcons(eng::Group& group, const ProgressGrid& grid) {
   eng::Display& display = game_.engine.display;
-  for (int i = 1; i <= count && i <= world_.sceneButtons; ++i) {
+  for (int i = 1; i <= kButtons && i <= world_.sceneButtons; ++i) {
     const std::string scene = world_.levelPrefix + std::to_string(i);
-    if (!isUnlocked(row[static_cast<size_t>(i - 1)]) || !game_.engine.scenes.has(scene)) continue;
+    if (!grid.unlocked(world_.gridRow, i) || !game_.engine.scenes.has(scene)) continue;
     const std::optional<RunInfo> best = game_.runs.best(scene);
     if (!best) continue;
     const eng::Vec2 at = buttonCentre(i);

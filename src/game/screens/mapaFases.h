@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/App.h"
@@ -15,6 +14,7 @@
 namespace lumidor {
 
 class Game;
+class ProgressGrid;
 struct SceneRecord;
 
 /// What tells one world's level map from the other's; the map itself is one implementation.
@@ -81,7 +81,7 @@ class mapaFases : public eng::Scene {
  private:
   void build(eng::Group& group);
   /// A watch icon on each level button whose level has a best run.
-  void addWatchIcons(eng::Group& group, int count, const nlohmann::json& row);
+  void addWatchIcons(eng::Group& group, const ProgressGrid& grid);
   eng::DisplayObject& addArrow(eng::Group& group, const char* image, float x,
                                void (mapaFases::*act)());
   void openLevel(const std::string& scene);

@@ -1,6 +1,5 @@
 #include "game/screens/reloadScene.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/display/Display.h"
@@ -18,6 +17,7 @@
 #include "game/desktop/runs/Runs.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
+#include "game/tables/ScoreList.h"
 
 namespace lumidor {
 
@@ -119,7 +119,7 @@ void reloadScene::showResult(eng::Group& group) {
   scoreText = text;
 
   // 2. The stored score.
-  const std::optional<long long> score = Score2::scoreOf(game_.score2.loadServiceScore(kScoreFile));
+  const std::optional<long long> score = ScoreList::load(game_.score2).total();
 
   // 3. Count-up: "Score: 1" .. "Score: 9", then the stored score. The timer may outlive this
   // screen (a level does not cancel the stash), so it holds nothing of the scene but a Ref.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "ServiceTest.h"
@@ -14,24 +13,22 @@ namespace {
 
 class ScoreGoogleTest : public test::ServiceTest {};
 
-using nlohmann::json;
-
 struct ScoreCase {
   const char* name;
   const char* stored;  // the score file before the goal
   long long points;
   int seconds;
-  json expected;
+  ScoreList expected;
 };
 void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<ScoreCase> kScores = {
-    {"gainAdded", "[100]", 50, 20, json::array({130})},
-    {"noGainReplacesWithZero", "[100]", 50, 50, json::array({0})},
-    {"lossReplaces", "[100]", 50, 70, json::array({-20})},
-    {"firstWinEver", "[]", 60, 15, json::array({45})},
-    {"negativeScoreThenGain", "[-20]", 50, 10, json::array({20})},
-    {"subLevelCarriesLevel13Seconds", "[100]", 150, 45, json::array({205})},
+    {"gainAdded", "[100]", 50, 20, ScoreList{130}},
+    {"noGainReplacesWithZero", "[100]", 50, 50, ScoreList{0}},
+    {"lossReplaces", "[100]", 50, 70, ScoreList{-20}},
+    {"firstWinEver", "[]", 60, 15, ScoreList{45}},
+    {"negativeScoreThenGain", "[-20]", 50, 10, ScoreList{20}},
+    {"subLevelCarriesLevel13Seconds", "[100]", 150, 45, ScoreList{205}},
 };
 
 class ScoreRule : public test::ServiceTest, public ::testing::WithParamInterface<ScoreCase> {};
@@ -50,7 +47,7 @@ TEST_F(ScoreGoogleTest, TheLevel13SecondsCountAgainstTheSubLevel) {
   t.write("serviceGoogleScore.json", "[100]");
   game().displayInfo.showTime(40);  // the sub-level continues level 13's clock
   t.frames(150);
-  EXPECT_EQ(game().scoreGoogle.checkPointsGamePhase(150), json::array({205}));
+  EXPECT_EQ(game().scoreGoogle.checkPointsGamePhase(150), ScoreList{205});
 }
 
 TEST_F(ScoreGoogleTest, LeaderboardRequests) {
