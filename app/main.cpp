@@ -27,6 +27,7 @@
 #include "game/desktop/runs/runFile.h"
 #include "game/scenes.h"
 #include "lumidor/version.h"
+#include "startChecks.h"
 
 namespace {
 
@@ -249,6 +250,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::string first = args.scene.empty() ? "splash" : args.scene;
+  // A start refused here plays, saves and creates nothing.
+  for (const auto& refused :
+       {lumidor::checkInputs(args.options, first), lumidor::checkOutputs(args.options)}) {
+    if (refused) {
+      std::cerr << refused->line << std::endl;
+      return refused->status;
+    }
+  }
+
   // Without a display a window would fall back to an invisible one that never ends.
   if (!args.options.headless) {
     if (auto why = eng::Engine::windowUnavailable()) {
@@ -261,14 +272,6 @@ int main(int argc, char** argv) {
   if (!engine.replayError().empty()) {
     std::cerr << engine.replayError() << std::endl;
     engine.trace.event("end", {{"status", 2}, {"error", engine.replayError()}});
-    return 2;
-  }
-  const std::string first = args.scene.empty() ? "splash" : args.scene;
-  // The scene name is checked before the game's services write anything.
-  if (!lumidor::isSceneName(first)) {
-    const std::string error = "unknown scene " + eng::files::quoted(first);
-    std::cerr << "lumidor: " << error << std::endl;
-    engine.trace.event("end", {{"status", 2}, {"error", error}});
     return 2;
   }
   lumidor::Game game(engine, {.banners = args.banners});

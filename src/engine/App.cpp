@@ -355,6 +355,12 @@ int Engine::run() {
   } else {
     impl_->status = std::max(impl_->status, runWindowed());
   }
+  for (const Screenshot& shot : options.screenshots) {
+    if (shot.frame <= frame()) continue;
+    log("screenshot: frame " + std::to_string(shot.frame) + " never came (the run ended at frame " +
+        std::to_string(frame()) + "): " + shot.file.string() + " not written");
+    impl_->status = 1;
+  }
   if (beforeEnd) beforeEnd();
   trace.event("end", {{"status", impl_->status}, {"frames", frame()}});
   // A trace is asked for to be read: one that could not be written fails the run.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "../support/TempDir.h"
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/runs/runFile.h"
+#include "support/ParamName.h"
 
 namespace eng {
 namespace {
@@ -358,10 +360,94 @@ TEST(BinaryFaults, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
       {"--headless", "--frames", "5", "--data-dir", dir.path().string(), "--trace", "/dev/full"});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "trace: cannot write /dev/full: No space left on device\n");
-  const GameRun missing = runGame({"--headless", "--frames", "5", "--data-dir", dir.path().string(),
-                                   "--trace", (dir / "no" / "such" / "t.jsonl").string()});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(linesWith(missing.out + missing.err, "trace: cannot write"), 1);
+}
+
+struct StartCase {
+  std::string name;
+  /// After --headless --data-dir DIR/data; "DIR" stands for a fresh folder holding "file" (a
+  /// plain file) and "bad.replay".
+  std::vector<std::string> args;
+  int status;
+  std::string line;  ///< part of the one line on stderr
+  bool plays;        ///< the run is played (a refused start creates nothing)
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class StartChecks : public ::testing::TestWithParam<StartCase> {};
+
+// What the command line asks that cannot be done is said in one line on stderr, before the run
+// when it can be told then: a refused start plays nothing and creates nothing.
+TEST_P(StartChecks, SayOneLineAndARefusedStartCreatesNothing) {
+  const StartCase& c = GetParam();
+  TempDir dir;
+  writeFile(dir / "file", "a plain file\n");
+  writeFile(dir / "bad.replay", "1 jump\n");
+  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string()};
+  for (std::string a : c.args) {
+    for (std::size_t at; (at = a.find("DIR")) != std::string::npos;)
+      a.replace(at, 3, dir.path().string());
+    args.push_back(a);
+  }
+  const GameRun r = runGame(args);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_EQ(r.out, "");
+  // A played run has the scenes' own console lines besides.
+  if (!c.plays) {
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(linesWith(r.err, c.line), 1) << r.err;
+  EXPECT_EQ(fs::exists(dir / "data"), c.plays);
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+  EXPECT_FALSE(fs::exists(dir / "file.d"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartChecks,
+    ::testing::Values(
+        StartCase{"shotAfterTheLastFrame",
+                  {"--screenshot", "100:DIR/x.png", "--frames", "30"},
+                  1,
+                  "screenshot: frame 100",
+                  false},
+        StartCase{"shotPastTheRunsEnd",
+                  {"--screenshot", "2000:DIR/x.png"},
+                  1,
+                  "screenshot: frame 2000",
+                  true},
+        StartCase{"shotIntoAFile",
+                  {"--screenshot", "2:DIR/file/x.png", "--frames", "3"},
+                  1,
+                  "screenshot: cannot write",
+                  false},
+        StartCase{"traceIntoAFolder",
+                  {"--trace", "DIR", "--frames", "3"},
+                  1,
+                  "trace: cannot write",
+                  false},
+        StartCase{"traceWithoutItsFolder",
+                  {"--trace", "DIR/no/such/t.jsonl", "--frames", "3"},
+                  1,
+                  "trace: cannot write",
+                  false},
+        StartCase{"recordIntoAFolder",
+                  {"--record", "DIR", "--frames", "3"},
+                  2,
+                  "cannot write the recording",
+                  false},
+        StartCase{"unknownScene", {"--scene", "nope", "--frames", "3"}, 2, "unknown scene", false},
+        StartCase{
+            "badReplay", {"--replay", "DIR/bad.replay", "--frames", "3"}, 2, "replay:1:", false}),
+    eng::test::PrintedName());
+
+TEST(BinaryFaults, ADocumentsFolderThatCannotBeMadeIsOneLine) {
+  TempDir dir;
+  writeFile(dir / "file", "a plain file\n");
+  // Boot saves the tables at once: each save fails, and that is not said again.
+  const GameRun r = runGame({"--headless", "--data-dir", (dir / "file" / "docs").string(),
+                             "--scene", "mapaFases", "--frames", "10"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(linesWith(r.err, "cannot be created"), 1) << r.err;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ DocumentsFolder::DocumentsFolder(fs::path dir, bool lock, LogFn log)
   if (ec || !fs::is_directory(dir_, ec)) {
     notice_ = "documents folder " + dir_.string() +
               " cannot be created: " + (ec ? ec.message() : std::string("not a folder"));
+    failing_ = true;  // the notice says it: the saves that fail from here say nothing more
     return;
   }
   // The lock is on the folder itself, so it adds no file to the player's folder.

@@ -61,10 +61,12 @@ TEST(CommandLine, AWindowedRunEndsWithItsSavesItsTraceAndItsStatus) {
   for (bool shotFails : {false, true}) {
     SCOPED_TRACE(shotFails ? "a screenshot fails" : "a plain run");
     eng::test::TempDir dir;
-    eng::test::writeFile(dir.path() / "file", "not a folder\n");
+    // A screenshot that looks writable before the run and fails when it is written: a link
+    // into a folder that is not there.
+    std::filesystem::create_symlink(dir.path() / "gone" / "x.png", dir.path() / "shot.png");
     const auto trace = dir.path() / "run.jsonl";
     const std::string shot =
-        shotFails ? " --screenshot 2:'" + (dir.path() / "file" / "x.png").string() + "'" : "";
+        shotFails ? " --screenshot 2:'" + (dir.path() / "shot.png").string() + "'" : "";
     const Outcome o = runGame("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
                               "--frames 3 --trace '" + trace.string() + "'" + shot, dir.path());
     EXPECT_EQ(o.status, shotFails ? 1 : 0) << o.err;

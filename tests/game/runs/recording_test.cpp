@@ -43,10 +43,16 @@ TEST(Recording, RecordOfAnyRunReplaysToTheSameTrace) {
   ASSERT_EQ(runBinary(run("mundo01.fase2", dir / "b", rec, dir / "b.jsonl")), 0);
   EXPECT_EQ(readText(dir / "a.jsonl"), readText(dir / "b.jsonl"));
 
-  // A recording that cannot be written costs one line, not the run.
+  // A recording that fails as it is written costs one line, not the run; one into a folder
+  // that is not there is refused before the run.
   EXPECT_EQ(runBinary(run("mundo01.fase2", dir / "c", replayFile("fase2-win"), dir / "c.jsonl",
-                          "--record '" + (dir / "no" / "such" / "dir.replay").string() + "'")),
+                          "--record /dev/full")),
             0);
+  EXPECT_TRUE(fs::exists(dir / "c" / "level.json"));
+  EXPECT_EQ(runBinary(run("mundo01.fase2", dir / "d", replayFile("fase2-win"), dir / "d.jsonl",
+                          "--record '" + (dir / "no" / "such" / "dir.replay").string() + "'")),
+            2);
+  EXPECT_FALSE(fs::exists(dir / "d"));
 }
 
 /// Level 1 played by a keyboard and a mouse, through the same calls the window makes.
