@@ -1,6 +1,7 @@
 #include "game/classes/Score2.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -297,19 +298,31 @@ TEST(SavedTablesCrash, AKillInTheMiddleOfASaveLeavesTheOldOrTheNewTable) {
   }
   long long mostWrites = 0;
   for (int round = 0; round < 12; ++round) {
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(progress[0]);
       Score2 writer(dir.path(), nullptr, {});
       // Count on from the last save that landed, so the rounds add up.
       long long i = Score2::scoreOf(writer.loadServiceScore(kScoreFile)).value_or(0);
       for (;; ++i) {
         writer.saveTableGoogleScore(json::array({i}), kScoreFile);
         writer.saveCheckpoint(i % 2 ? Score2::defaultCheckpoint() : b, kCheckpointFile);
+        if (::write(progress[1], "s", 1) != 1) ::_exit(0);
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+    ::close(progress[1]);
+    // The kill lands once the stream of saves is under way, however slow a loaded machine
+    // makes them, and a little later each round, so it falls at different points of a save.
+    char saved = 0;
+    pollfd wait{progress[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 10000), 1);
+    ASSERT_EQ(::read(progress[0], &saved, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(round % 6));
     ::kill(child, SIGKILL);
+    ::close(progress[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
