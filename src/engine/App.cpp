@@ -78,6 +78,7 @@ Engine::Engine(EngineOptions opts)
   impl_->debugBodies = options.debugBodies;
   banner.setTitle(options.bannerTitle);
   windowMode_ = options.window;
+  if (options.gameSpeed) setGameSpeed(*options.gameSpeed);
   impl_->sink = [this](const CollisionEvent& e) { events.dispatchCollision(e); };
   trace.event("start", {{"seed", options.seed},
                         {"headless", options.headless},
@@ -372,6 +373,8 @@ int Engine::run() {
   return impl_->status;
 }
 
+void Engine::setGameSpeed(int percent) { gameSpeed_ = std::clamp(percent, kSlowestSpeed, 100); }
+
 bool Engine::standInDriver(const std::string& driver, const char* asked) {
   return (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked);
 }
@@ -422,9 +425,10 @@ int Engine::runWindowed() {
   audio->clearLog();
 
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const double frameSec = Clock::kFrameMs / 1000.0;
+  // Real seconds a frame takes at the game speed asked now (it may change between frames).
+  auto frameSeconds = [this] { return Clock::kFrameMs / 1000.0 * 100.0 / gameSpeed_; };
   Uint64 last = SDL_GetPerformanceCounter();
-  double acc = frameSec;  // draw the first frame at once
+  double acc = frameSeconds();  // draw the first frame at once
   auto done = [this] {
     return platform.quitRequested() || (options.frames && frame() >= *options.frames);
   };
@@ -443,6 +447,7 @@ int Engine::runWindowed() {
     const Uint64 now = SDL_GetPerformanceCounter();
     acc += static_cast<double>(now - last) / freq;
     last = now;
+    const double frameSec = frameSeconds();
     int ran = 0;
     while (acc >= frameSec && ran < kMaxCatchUp && !done()) {
       runFrame();

@@ -76,6 +76,9 @@ struct EngineOptions {
   /// choice for this run.
   std::optional<bool> fullscreen;
   std::optional<std::pair<int, int>> windowSize;
+  /// Asked on the command line (--game-speed): the pace of a windowed run in percent of real
+  /// time, for this run; see Engine::setGameSpeed.
+  std::optional<int> gameSpeed;
 };
 
 /// Everything the platform offers, owned in one place (built once at start-up, see
@@ -185,9 +188,18 @@ class Engine {
   /// True while the key-up of `name` is owed to an alert or the leaderboard screen.
   bool keySwallowed(const std::string& name) const;
 
-  /// The main loop: windowed at a fixed 30 Hz (at most 5 catch-up frames per pass, so a stall
-  /// never spirals), or headless as fast as possible; until quit or `frames`. Returns the exit
-  /// status (2: bad replay, 1: no window or a screenshot failed); traces {"event":"end"}.
+  /// The pace of a windowed run in percent of real time (kSlowestSpeed to 100): at 50 the
+  /// frames come half as often. Only the pacing changes: every frame still advances the clock,
+  /// the timers and physics by one 30th of a second, so the play, its trace and its recording
+  /// are those of full speed frame for frame. A headless run is never paced. Not traced.
+  void setGameSpeed(int percent);
+  int gameSpeed() const { return gameSpeed_; }
+  static constexpr int kSlowestSpeed = 10;
+
+  /// The main loop: windowed at a fixed 30 Hz (slower at a game speed under 100) (at most 5
+  /// catch-up frames per pass, so a stall never spirals), or headless as fast as possible; until
+  /// quit or `frames`. Returns the exit status (2: bad replay, 1: no window or a screenshot
+  /// failed); traces {"event":"end"}.
   int run();
 
   /// Why no window can be opened here (no display, or only SDL's invisible stand-ins, which a
@@ -228,6 +240,7 @@ class Engine {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Renderer> offscreen_;
   WindowMode windowMode_;
+  int gameSpeed_ = 100;
   bool windowMoving_ = false;        // changed by the player, not yet reported
   std::uint32_t windowMovedAt_ = 0;  // SDL ticks of the last change seen
 };

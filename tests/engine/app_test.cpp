@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "engine/scene/Stage.h"
 #include "engine/system/Platform.h"
 #include "engine/system/Trace.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Timers.h"
 #include "engine/time/Tweens.h"
 #include "lumidor/version.h"
@@ -387,6 +389,40 @@ TEST(EngineTest, TheMousePointerHidesForKeysAndPadsAndShowsWhenTheMouseMoves) {
   }
   SDL_ShowCursor(SDL_ENABLE);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The game speed stretches a window's frames in real time, and leaves the virtual clock and a
+// headless run alone. Lower bounds only: a busy machine only makes a run slower.
+TEST(EngineTest, TheGameSpeedPacesAWindowsFramesAndNeverAHeadlessRun) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  using Wall = std::chrono::steady_clock;
+  auto seconds = [](bool headless, int speed, std::uint64_t frames, double& clockMs) {
+    HeadlessEngine h([&](EngineOptions& o) {
+      o.headless = headless;
+      o.frames = frames;
+      o.gameSpeed = speed;
+    });
+    EXPECT_EQ(h.engine->gameSpeed(), speed);
+    const auto start = Wall::now();
+    EXPECT_EQ(h.engine->run(), 0);
+    clockMs = h.engine->clock.now();
+    return std::chrono::duration<double>(Wall::now() - start).count();
+  };
+  double clockMs = 0;
+  // 20 frames at half speed: 19 waits of 1/15 s after the first frame, drawn at once.
+  EXPECT_GE(seconds(false, 50, 20, clockMs), 19.0 / 15.0 - 0.02);
+  EXPECT_NEAR(clockMs, 20 * 1000.0 / 30.0, 1e-6);  // the game's time is that of full speed
+  // Headless, 90 frames at half speed would take 6 s if they were paced.
+  EXPECT_LT(seconds(true, 50, 90, clockMs), 3.0);
+  EXPECT_NEAR(clockMs, 90 * 1000.0 / 30.0, 1e-6);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+  HeadlessEngine h;
+  h.engine->setGameSpeed(3);
+  EXPECT_EQ(h.engine->gameSpeed(), Engine::kSlowestSpeed);
+  h.engine->setGameSpeed(250);
+  EXPECT_EQ(h.engine->gameSpeed(), 100);
 }
 
 TEST(EngineTest, OnlyAStandInVideoDriverNobodyAskedForIsRefused) {
