@@ -25,6 +25,7 @@
 #include "game/desktop/identity.h"
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/runs/runFile.h"
+#include "game/desktop/settings/Settings.h"
 #include "game/scenes.h"
 #include "lumidor/version.h"
 #include "startChecks.h"
@@ -46,6 +47,8 @@ constexpr const char* kUsage =
     "  --seed N                 random seed\n"
     "  --fullscreen             open fullscreen this time\n"
     "  --window WxH             open a window of W x H this time (e.g. 1280x800)\n"
+    "  --game-speed PERCENT     play slower this time: 50 to 100 in steps of 10 (only the\n"
+    "                           pace in real time; the play itself is that of full speed)\n"
     "  --banners                draw the house banner where the game asks for one\n"
     "  --debug-bodies           outline every physics body (F3 in a window)\n"
     "  --                       end of the options (the game takes no other arguments)\n"
@@ -112,7 +115,7 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
     const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--assets" ||
                             flag == "--scene" || flag == "--replay" || flag == "--screenshot" ||
                             flag == "--trace" || flag == "--record" || flag == "--seed" ||
-                            flag == "--window";
+                            flag == "--window" || flag == "--game-speed";
     if (!takesValue && inlineValue) return "unexpected value for " + eng::files::quoted(flag);
     std::optional<std::string> v;
     if (takesValue) {
@@ -166,6 +169,11 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
         return bad(*v);
       o.fullscreen = false;
       o.windowSize = std::pair{w, h};
+    } else if (flag == "--game-speed") {
+      int percent = 0;
+      if (!parseNumber(*v, percent) || !lumidor::Settings::offeredGameSpeed(percent))
+        return bad(*v) + " (50 to 100 in steps of 10)";
+      o.gameSpeed = percent;
     } else if (flag == "--banners") {
       args.banners = true;
     } else if (flag == "--debug-bodies") {

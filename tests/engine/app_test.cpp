@@ -471,6 +471,12 @@ TEST(MainTest, ABadCommandLineExitsTwoWithOneLineNamingIt) {
       {"--screenshot 10:shot.bmp", "lumidor: bad value for --screenshot: '10:shot.bmp'"},
       {"--trace", "lumidor: missing value for --trace"},
       {"stray", "lumidor: unexpected argument 'stray'"},
+      // The game speed is one of the steps the settings screen offers.
+      {"--game-speed 45", "lumidor: bad value for --game-speed: '45' (50 to 100 in steps of 10)"},
+      {"--game-speed 110", "lumidor: bad value for --game-speed: '110' (50 to 100 in steps of 10)"},
+      {"--game-speed=0", "lumidor: bad value for --game-speed: '0' (50 to 100 in steps of 10)"},
+      {"--game-speed 50%", "lumidor: bad value for --game-speed: '50%' (50 to 100 in steps of 10)"},
+      {"--game-speed", "lumidor: missing value for --game-speed"},
       // Past a day of frames, and words echoed cut and escaped, never raw.
       {"--headless --frames 2592001",
        "lumidor: bad value for --frames: '2592001' (at most a day of frames)"},

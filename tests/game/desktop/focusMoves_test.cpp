@@ -82,6 +82,12 @@ TEST_F(FocusMoves, SettingsRowsKeepLeftAndRightAndNothingWraps) {
            Case{"effectsDown", "down", "fullscreen"},
            Case{"fullscreen", "up", "effectsDown"},
            Case{"key.left", "down", "key.back"},
+           // The game speed's row, between the banner's and the keys'.
+           Case{"speedDown", "right", "speedUp"},
+           Case{"speedUp", "left", "speedDown"},
+           Case{"banner", "down", "speedDown"},
+           Case{"speedDown", "down", "key.left"},
+           Case{"speedUp", "up", "ghost"},
            Case{"done", "down", "done"},
        }) {
     eng::DisplayObject* from = screen.button(c.from);

@@ -129,6 +129,50 @@ TEST_F(SettingsFile, AFieldItCannotUseIsDefaultedWithOneLineAndKeptInTheFile) {
   EXPECT_EQ(onDisk()["musicVolume"], 90);
 }
 
+// The game speed: 50 to 100 in steps of 10 from the file; anything else is refused with the
+// one line (full speed, and the file keeps it). The setter clamps and puts it on a step; a
+// speed for this run only is never written.
+TEST_F(SettingsFile, TheGameSpeedIsAStepFrom50To100AndAnythingElseIsRefused) {
+  struct Case {
+    const char* value;
+    int speed;
+  };
+  for (const Case& c : {Case{"50", 50}, Case{"70", 70}, Case{"100", 100}, Case{"80.0", 80},
+                        Case{"40", 100}, Case{"110", 100}, Case{"75", 100}, Case{"-50", 100},
+                        Case{"1e30", 100}, Case{"\"slow\"", 100}, Case{"null", 100}}) {
+    SCOPED_TRACE(c.value);
+    write(std::string(R"({"gameSpeed":)") + c.value + "}");
+    lines.clear();
+    Settings s = fresh();
+    s.load();
+    EXPECT_EQ(s.gameSpeed(), c.speed);
+    const bool refused = c.speed == 100 && std::string(c.value) != "100";
+    ASSERT_EQ(lines.size(), refused ? 1u : 0u);
+    if (refused) {
+      EXPECT_NE(lines[0].find("cannot use gameSpeed"), std::string::npos) << lines[0];
+      s.setMusicVolume(90);
+      ASSERT_TRUE(s.save());
+      EXPECT_EQ(onDisk()["gameSpeed"], json::parse(c.value));  // kept as it was
+    }
+  }
+  Settings s = fresh();
+  s.load();
+  for (auto [asked, kept] : {std::pair{20, 50}, std::pair{130, 100}, std::pair{75, 70}}) {
+    s.setGameSpeed(asked);
+    EXPECT_EQ(s.gameSpeed(), kept) << asked;
+  }
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(onDisk()["gameSpeed"], 70);
+  s.setGameSpeedForRun(60);
+  EXPECT_EQ(s.gameSpeed(), 60);
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(onDisk()["gameSpeed"], 70);  // this run only
+  s.setGameSpeed(80);                    // the player's own choice wins from then on
+  EXPECT_EQ(s.gameSpeed(), 80);
+  EXPECT_FALSE(Settings::offeredGameSpeed(45));
+  EXPECT_TRUE(Settings::offeredGameSpeed(90));
+}
+
 struct Damaged {
   const char* name;
   const char* text;

@@ -111,6 +111,27 @@ TEST_F(SettingsScreen, DisplayButtonsAndBannerAreSaved) {
   EXPECT_EQ(t.trace("window").back()["fullscreen"], true);
 }
 
+// Its own row: - and + step by 10 between 50 and 100, saved, and the pace changes at once.
+TEST_F(SettingsScreen, TheGameSpeedStepsByTenFromFiftyToFullAndPacesAtOnce) {
+  openByGear();
+  EXPECT_EQ(settings().gameSpeed(), 100);
+  tapButton("speedDown");
+  tapButton("speedDown");
+  EXPECT_EQ(settings().gameSpeed(), 80);
+  EXPECT_EQ(engine().gameSpeed(), 80);
+  EXPECT_EQ(onDisk()["gameSpeed"], 80);
+  for (int i = 0; i < 6; ++i) tapButton("speedDown");
+  EXPECT_EQ(settings().gameSpeed(), 50);  // never under half speed
+  // By keys as by the mouse: Right from "-" to "+", Enter presses.
+  engine().input.setFocus(screen().button("speedDown"));
+  press("right");
+  ASSERT_EQ(engine().input.focused(), screen().button("speedUp"));
+  for (int i = 0; i < 7; ++i) press("enter");
+  EXPECT_EQ(settings().gameSpeed(), 100);  // never past full speed
+  EXPECT_EQ(engine().gameSpeed(), 100);
+  EXPECT_EQ(onDisk()["gameSpeed"], 100);
+}
+
 TEST(WindowSizeSteps, OnlySizesThatFitTheScreenAreOffered) {
   using Size = std::optional<eng::WindowSize>;
   struct Case {

@@ -21,6 +21,7 @@ constexpr const char* kWindow = "window";
 constexpr const char* kButtons = "onScreenButtons";
 constexpr const char* kBanners = "banners";
 constexpr const char* kGhost = "ghost";
+constexpr const char* kGameSpeed = "gameSpeed";
 constexpr const char* kKeys = "keys";
 
 constexpr std::array<OnScreenButtons, 3> kButtonModes{
@@ -174,6 +175,14 @@ void Settings::readFields(const json& file, std::string& unusable) {
     else
       note(unusable, kGhost);
   }
+  if (const json* v = field(kGameSpeed)) {
+    // A speed off the steps is refused rather than rounded: full speed, said in the one line.
+    const auto n = wholeIn(*v, kSlowestGameSpeed, 100);
+    if (n && offeredGameSpeed(*n))
+      v_.speed = *n;
+    else
+      note(unusable, kGameSpeed);
+  }
   if (const json* v = field(kKeys)) {
     // Keys go together: a table with a bad or a shared key is not used at all, so no action is
     // left without a key and no key does two things.
@@ -248,6 +257,22 @@ void Settings::setBanners(bool on) {
 void Settings::setGhost(bool on) {
   v_.ghost = on;
   (*v_.stored)[kGhost] = on;
+}
+
+bool Settings::offeredGameSpeed(long long percent) {
+  return percent >= kSlowestGameSpeed && percent <= 100 && percent % kGameSpeedStep == 0;
+}
+
+void Settings::setGameSpeed(int percent) {
+  const int clamped = std::clamp(percent, kSlowestGameSpeed, 100);
+  v_.speed = clamped - clamped % kGameSpeedStep;
+  v_.runSpeed.reset();
+  (*v_.stored)[kGameSpeed] = v_.speed;
+}
+
+void Settings::setGameSpeedForRun(int percent) {
+  const int clamped = std::clamp(percent, kSlowestGameSpeed, 100);
+  v_.runSpeed = clamped - clamped % kGameSpeedStep;
 }
 
 bool Settings::bindKey(KeyAction action, const std::string& input) {

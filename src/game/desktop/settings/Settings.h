@@ -29,6 +29,7 @@ using KeyMap = std::array<std::string, kKeyActions>;
 ///
 ///   {"musicVolume":100, "effectsVolume":100, "fullscreen":false,
 ///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false, "ghost":true,
+///    "gameSpeed":100,
 ///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"}}
 class Settings {
  public:
@@ -37,6 +38,7 @@ class Settings {
   static constexpr int kMinWindowW = 240, kMinWindowH = 160;
   static constexpr int kMaxWindowW = 7680, kMaxWindowH = 4320;
   static constexpr int kDefaultWindowW = 960, kDefaultWindowH = 640;
+  static constexpr int kSlowestGameSpeed = 50, kGameSpeedStep = 10;
 
   /// Defaults, not yet read from a file.
   Settings(Score2& files, LogFn log);
@@ -80,6 +82,17 @@ class Settings {
   bool ghost() const { return v_.ghost; }
   void setGhost(bool on);
 
+  /// An assist: the pace of play in percent of full speed, 50 to 100 in steps of 10. It only
+  /// slows the frames in real time; the play itself is that of full speed, frame for frame.
+  /// A speed asked for this run only (--game-speed) wins until the player sets one.
+  int gameSpeed() const { return v_.runSpeed.value_or(v_.speed); }
+  /// Clamped to the range and put on a step; saved with the rest.
+  void setGameSpeed(int percent);
+  /// For this run only: never written to the file.
+  void setGameSpeedForRun(int percent);
+  /// A whole number of percent the game offers (50, 60, ... 100).
+  static bool offeredGameSpeed(long long percent);
+
   const KeyMap& keys() const { return v_.keys; }
   const std::string& key(KeyAction action) const { return v_.keys[index(action)]; }
   /// Puts `action` on `input`. An action that had that key takes the old key of `action`, so
@@ -118,6 +131,8 @@ class Settings {
     OnScreenButtons buttons = OnScreenButtons::Auto;
     bool banners = false;  // off on a desktop: the strip would hide the top of a level
     bool ghost = true;
+    int speed = 100;
+    std::optional<int> runSpeed;  // --game-speed, until the player sets one
     KeyMap keys = defaultKeys();
   };
   Values v_;

@@ -18,6 +18,7 @@ eng::WindowMode savedMode(const Settings& s) {
 SettingsApplier::SettingsApplier(eng::Engine& engine, Settings& settings, Sound& sound,
                                  bool bannersFlag)
     : engine_(engine), settings_(settings), sound_(sound), bannersFlag_(bannersFlag) {
+  if (engine_.options.gameSpeed) settings_.setGameSpeedForRun(*engine_.options.gameSpeed);
   change();
   banner();
 
@@ -62,10 +63,13 @@ void SettingsApplier::onScreenButtons() {
 
 void SettingsApplier::banner() { engine_.banner.setEnabled(bannersFlag_ || settings_.banners()); }
 
+void SettingsApplier::gameSpeed() { engine_.setGameSpeed(settings_.gameSpeed()); }
+
 void SettingsApplier::change() {
   volumes();
   keys();
   onScreenButtons();
+  gameSpeed();
 }
 
 }  // namespace lumidor

@@ -11,8 +11,8 @@ class Sound;
 
 /// Puts the player's settings to work: at once when built (boot), and again, in parts, after
 /// the settings screen or a watched run changed them. The command line's --fullscreen and
-/// --window win over the saved window for the run; the player's own changes to the window (a
-/// resize, F11) are remembered from then on.
+/// --window win over the saved window for the run, and --game-speed over the saved speed; the
+/// player's own changes to the window (a resize, F11) are remembered from then on.
 class SettingsApplier {
  public:
   /// `bannersFlag`: the run was started with --banners.
@@ -20,6 +20,8 @@ class SettingsApplier {
 
   /// Everything but the window and the banner (the settings screen, after a change).
   void change();
+  /// How fast the frames come in a window.
+  void gameSpeed();
   /// Music and effects volumes of Sound.
   void volumes();
   /// The player's keys into the one table every key goes through.

@@ -32,8 +32,9 @@ constexpr float kButtonH = 24;
 constexpr float kTextSize = 13;
 constexpr float kBarLeft = 196, kBarW = 140, kBarH = 12;
 
-constexpr float kMusicY = 58, kEffectsY = 88, kDisplayY = 122, kButtonsY = 154, kBannerY = 186;
-constexpr float kKeysY = 222, kKeys2Y = 252, kDoneY = 288;
+constexpr float kMusicY = 52, kEffectsY = 80, kDisplayY = 110, kButtonsY = 140, kBannerY = 170;
+constexpr float kSpeedY = 200, kKeysY = 230, kKeys2Y = 258, kDoneY = 290;
+constexpr float kSpeedTextX = 266;  // centred between the speed's buttons
 
 constexpr std::array<KeyAction, kKeyActions> kActions{
     KeyAction::Left, KeyAction::Right, KeyAction::Jump, KeyAction::Back, KeyAction::Retry};
@@ -167,6 +168,12 @@ void SettingsMenu::build(eng::Group& panel) {
     settings_.setGhost(!settings_.ghost());
     changed();
   });
+
+  // The "-" and "+" stand where the volumes' do, so Up and Down go straight between them.
+  addText(panel, "Game speed", kLabelLeft, kSpeedY, kTextSize);
+  addButton(panel, "speedDown", 176, kSpeedY, 28, [this] { stepGameSpeed(-1); });
+  speedText_ = addText(panel, "", kSpeedTextX, kSpeedY, kTextSize);
+  addButton(panel, "speedUp", 356, kSpeedY, 28, [this] { stepGameSpeed(1); });
 
   addText(panel, "Keys", kLabelLeft, kKeysY, kTextSize);
   for (std::size_t i = 0; i < kActions.size(); ++i) {
@@ -310,6 +317,14 @@ void SettingsMenu::refresh() {
   }
   setLabel("banner", s.banners() ? "On" : "Off", s.banners());
   setLabel("ghost", s.ghost() ? "On" : "Off", s.ghost());
+  setLabel("speedDown", "-");
+  setLabel("speedUp", "+");
+  if (eng::Text* t = speedText_.get()) {
+    const float y = t->y();
+    const int speed = s.gameSpeed();
+    t->setText(std::to_string(speed) + (speed < 100 ? " % (slowed)" : " % (full)"));
+    t->setPosition(kSpeedTextX, y);
+  }
   for (KeyAction action : kActions) {
     const bool waiting = waiting_ == action;
     const std::string name = std::string("key.") + Settings::actionName(action);
@@ -325,6 +340,11 @@ void SettingsMenu::refresh() {
                            : "Back closes");
     hint->setPosition(kLabelLeft + hint->width() / 2, y);
   }
+}
+
+void SettingsMenu::stepGameSpeed(int steps) {
+  settings_.setGameSpeed(settings_.gameSpeed() + steps * Settings::kGameSpeedStep);
+  changed();
 }
 
 void SettingsMenu::changed() {

@@ -23,10 +23,11 @@ class Sound;
 
 /// The settings screen: a panel over the current screen (the main menu, or a level's pause
 /// overlay, so the run stands still under it) with the music and effects volumes, fullscreen
-/// or the window's size, the on-screen buttons, the banner and the keys. While open it is the
-/// modal layer and takes every key: the focus moves among its buttons, Enter or the gamepad's
-/// A presses, Back closes. A key button waits for the next key pressed and puts its action on
-/// it; a click or a gamepad button cancels the wait. Every change is saved and applied at once.
+/// or the window's size, the on-screen buttons, the banner, the ghost, the game speed and the
+/// keys. While open it is the modal layer and takes every key: the focus moves among its
+/// buttons, Enter or the gamepad's A presses, Back closes. A key button waits for the next key
+/// pressed and puts its action on it; a click or a gamepad button cancels the wait. Every
+/// change is saved and applied at once.
 class SettingsMenu {
  public:
   SettingsMenu(eng::Engine& engine, Settings& settings, SettingsApplier& applier, Sound& sound)
@@ -40,8 +41,8 @@ class SettingsMenu {
 
   /// A button while open, by name: "musicDown", "musicUp", "effectsDown", "effectsUp",
   /// "fullscreen", "sizeDown", "sizeUp", "buttons.auto", "buttons.always", "buttons.never",
-  /// "banner", "ghost", "key.left", "key.right", "key.jump", "key.back", "key.retry", "resetKeys",
-  /// "done". Null when closed or unknown.
+  /// "banner", "ghost", "speedDown", "speedUp", "key.left", "key.right", "key.jump", "key.back",
+  /// "key.retry", "resetKeys", "done". Null when closed or unknown.
   eng::DisplayObject* button(const std::string& name) const;
   /// The action waiting for its new key, if any.
   std::optional<KeyAction> waitingFor() const { return waiting_; }
@@ -78,6 +79,7 @@ class SettingsMenu {
   void changed();
   void stepVolume(bool music, int delta);
   void stepSize(int delta);
+  void stepGameSpeed(int steps);
   void waitForKey(KeyAction action);
   bool onKey(const eng::KeyEvent& e);
 
@@ -89,7 +91,7 @@ class SettingsMenu {
   eng::Ref<eng::DisplayObject> previousModal_, previousFocus_;
   std::vector<Button> buttons_;
   eng::Ref<eng::Rect> musicBar_, effectsBar_;
-  eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, hint_;
+  eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, speedText_, hint_;
   std::optional<KeyAction> waiting_;
   std::function<void()> closed_;
   bool bannerWasShown_ = false;
