@@ -143,6 +143,7 @@ void reloadScene::showResult(eng::Group& group) {
   // watched run is no play of the player's: nothing goes to the leaderboard.
   if (score && !watched_) game_.scoreGoogle.submit(*score);
   if (watched_) addReplayBadge(group);
+  if (const int speed = game_.runs.lastSpeed(); speed < 100) addSpeedNote(group, speed);
 
   // 5.
   game_.sound.stopTheme();
@@ -183,6 +184,15 @@ void reloadScene::addReplayBadge(eng::Group& group) {
   back.paint.fill = eng::Color{200, 30, 60, 230};
   group.insert(back, group.indexOf(label));
   replayBadge = label;
+}
+
+// Small and dim in the top-right corner: the result counts the same, this only tells it.
+void reloadScene::addSpeedNote(eng::Group& group, int speed) {
+  eng::Text& note = game_.engine.display.newText(
+      group, "played at " + std::to_string(speed) + " % speed", 0, 6, kNoteSize);
+  note.color = eng::Color{235, 235, 245, 190};
+  note.setX(game_._W - kNoteRight - note.width() / 2);
+  speedNote = note;
 }
 
 void reloadScene::clean() {

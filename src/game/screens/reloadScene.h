@@ -29,7 +29,8 @@ class reloadScene : public eng::Scene {
   static constexpr float kButtonGap = 70;
   static constexpr float kButtonScale = 0.7f;
   static constexpr float kScoreTop = 236;
-  static constexpr float kBadgeLeft = 4, kBadgePad = 6;  ///< the "replay" badge after a watch
+  static constexpr float kBadgeLeft = 4, kBadgePad = 6;   ///< the "replay" badge after a watch
+  static constexpr float kNoteRight = 6, kNoteSize = 11;  ///< the game speed's note
   static constexpr int kCountUpRuns = 10;
   static constexpr double kHandOverMs = 200;
 
@@ -38,12 +39,14 @@ class reloadScene : public eng::Scene {
   eng::Ref<eng::Image> watchButton;  ///< when the level has a best run to watch
   eng::Ref<eng::Text> scoreText;
   eng::Ref<eng::Text> replayBadge;  ///< after a watched run
+  eng::Ref<eng::Text> speedNote;    ///< after a play slowed by the game speed assist
   /// The watched run this screen ends, if it ends one.
   const std::optional<Runs::Watched>& watched() const { return watched_; }
 
  private:
   void showResult(eng::Group& group);
   void addReplayBadge(eng::Group& group);
+  void addSpeedNote(eng::Group& group, int speed);
   Game& game_;
   std::shared_ptr<SceneRecord> record_;
   eng::ListenerId backListener_ = 0;

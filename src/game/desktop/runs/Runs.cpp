@@ -196,6 +196,7 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   ghostPath_.clear();
   base_ = engine_.frame();
   playFrames_ = 0;
+  speed_ = engine_.gameSpeed();
   wonAt_.reset();
   sec_ = sec;
   partWay_ = partWay;
@@ -236,6 +237,7 @@ void Runs::levelFrame(const eng::DisplayObject* hero) {
     const std::size_t i = std::min<std::size_t>(playFrames_, ghostPath_.size() - 1);
     g->setPosition(ghostPath_[i].x, ghostPath_[i].y);
   }
+  speed_ = std::min(speed_, engine_.gameSpeed());
   ++playFrames_;
 }
 
@@ -247,10 +249,12 @@ void Runs::levelWon() {
 void Runs::levelEnded() {
   ghost_.reset();
   if (watch_) {
+    lastSpeed_ = watch_->run.info.speed;
     endWatch();
     return;
   }
   if (!recording_) return;
+  lastSpeed_ = speed_;
   recording_ = false;
   const eng::InputRecorder& rec = engine_.recorder;
   if (rec.overflowed() || rec.lossy()) {
@@ -268,6 +272,7 @@ void Runs::levelEnded() {
   info.time = wonAt_.value_or(playFrames_);
   info.keys = keys_;
   info.sec = sec_;
+  info.speed = speed_;
   const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
   keep(text);
   if (!info.win || partWay_) return;

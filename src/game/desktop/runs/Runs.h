@@ -71,6 +71,9 @@ class Runs {
   std::optional<Watched> takeWatched();
   /// The level scene played (or watched) last.
   const std::string& lastLevel() const { return lastLevel_; }
+  /// The game speed (percent) that level was played at: the slowest of its frames of play, or
+  /// a watched run's own.
+  int lastSpeed() const { return lastSpeed_; }
 
   // ---- Kept runs.
   /// The header of `scene`'s best run, when one is kept (a damaged one is moved aside).
@@ -117,6 +120,8 @@ class Runs {
   std::uint64_t base_ = 0;  // the engine frame the level began after
   std::size_t from_ = 0;    // first recorder entry of the level
   std::uint64_t playFrames_ = 0;
+  int speed_ = 100;  // the slowest game speed of the play so far
+  int lastSpeed_ = 100;
   std::optional<std::uint64_t> wonAt_;
   std::optional<int> sec_;
   bool partWay_ = false;

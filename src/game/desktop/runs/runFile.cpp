@@ -79,6 +79,7 @@ std::string runHeader(const RunInfo& info) {
     out += "\n";
   }
   if (info.sec) out += "# sec: " + std::to_string(*info.sec) + "\n";
+  out += "# speed: " + std::to_string(info.speed) + "\n";
   if (info.stale) out += "# stale: yes\n";
   return out;
 }
@@ -186,6 +187,11 @@ bool parseRun(std::string_view text, RunFile& out, std::string& error) {
       if (!parseUnsigned(value, sec) || sec > 24 * 60 * 60)
         return fail("bad sec " + eng::files::quoted(value));
       info.sec = sec;
+    } else if (key == "speed") {
+      int speed = 0;
+      if (!parseUnsigned(value, speed) || speed < 1 || speed > 100)
+        return fail("bad speed " + eng::files::quoted(value));
+      info.speed = speed;
     } else if (key == "stale") {
       info.stale = value == "yes";
     }

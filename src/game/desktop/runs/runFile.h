@@ -24,6 +24,7 @@ namespace lumidor {
 ///   # time: 300           frames of play to the end (paused frames not counted)
 ///   # keys: left right up escape r
 ///   # sec: 40             the clock it started from (the sub-level)
+///   # speed: 100          the game speed it was played at (percent; the slowest it went)
 ///   # stale: yes          it no longer reaches its end on this version
 ///   12 key right down
 ///   ...
@@ -39,6 +40,7 @@ struct RunInfo {
   std::uint64_t time = 0;
   std::optional<KeyMap> keys;
   std::optional<int> sec;
+  int speed = 100;  ///< older files have no speed line: full speed
   bool stale = false;
 };
 
