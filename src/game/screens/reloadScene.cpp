@@ -79,7 +79,7 @@ void reloadScene::showResult(eng::Group& group) {
   const bool won = record_->status.value_or("") == kHappy;
   const bool blocked = record_->blockBtnNext.value_or(false);
 
-  // 1. The six objects, background at the back.
+  // The backdrop, the face, the buttons and the score line, backdrop at the back.
   eng::Image& background = display.newImage(group, "img/perdeu.png", 590, 370);
   background.setPosition(cx, game_._H / 2);
   eng::Image& faceImg =
@@ -118,10 +118,10 @@ void reloadScene::showResult(eng::Group& group) {
   eng::Text& text = display.newText(group, "", cx, kScoreTop, 16, true);
   scoreText = text;
 
-  // 2. The stored score.
+  // The accumulated score as saved; nothing before the first win.
   const std::optional<long long> score = ScoreList::load(game_.score2).total();
 
-  // 3. Count-up: "Score: 1" .. "Score: 9", then the stored score. The timer may outlive this
+  // Count-up: "Score: 1" .. "Score: 9", then the stored score. The timer may outlive this
   // screen (a level does not cancel the stash), so it holds nothing of the scene but a Ref.
   auto counter = std::make_shared<int>(0);
   eng::Ref<eng::Text> target = text;
@@ -139,13 +139,13 @@ void reloadScene::showResult(eng::Group& group) {
       },
       kCountUpRuns);
 
-  // 4. The same score again, after a defeat as after a win; nothing before the first win. A
+  // The stored score goes to the leaderboard again, after a defeat as after a win. A
   // watched run is no play of the player's: nothing goes to the leaderboard.
   if (score && !watched_) game_.scoreGoogle.submit(*score);
   if (watched_) addReplayBadge(group);
   if (const int speed = game_.runs.lastSpeed(); speed < 100) addSpeedNote(group, speed);
 
-  // 5.
+  // The level's theme gives way to the victory or the game-over sound.
   game_.sound.stopTheme();
   if (won) {
     game_.sound.playVictory();
@@ -153,10 +153,10 @@ void reloadScene::showResult(eng::Group& group) {
     game_.sound.playGameover();
   }
 
-  // 6. Whatever tween the level left behind.
+  // Whatever tween the level left behind stops.
   if (record_->cancelTransitionManager) record_->cancelTransitionManager->cancelAll();
 
-  // 7.
+  // Menu goes to the main menu with a fresh record, Retry plays the level again.
   auto toMenu = [&game] {
     auto fresh = std::make_shared<SceneRecord>();
     fresh->actualPhase = "mundo01.fase1";
