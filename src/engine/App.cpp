@@ -432,13 +432,17 @@ int Engine::runWindowed() {
   auto done = [this] {
     return platform.quitRequested() || (options.frames && frame() >= *options.frames);
   };
-  bool gamepads = false;
+  bool shown = false;
+  auto reportShown = [&] {
+    if (shown || renderer_->framesDrawn() == 0) return false;
+    shown = true;
+    trace.event("shown", {{"frame", frame()}, {"monotonicMs", monotonicMs()}});
+    return true;
+  };
   while (!done()) {
-    if (!gamepads && renderer_->framesDrawn() > 0) {
+    if (reportShown()) {
       // The first frame is on screen: now the slower devices (gamepads scan the system) and
       // the font search, unless a scene needed text already.
-      gamepads = true;
-      trace.event("shown", {{"frame", frame()}, {"monotonicMs", monotonicMs()}});
       fonts.startSearch();
       impl_->sdl.open(*this);
     }
@@ -460,6 +464,8 @@ int Engine::runWindowed() {
       SDL_Delay(static_cast<Uint32>(std::max(1.0, waitMs - 1.0)));
     }
   }
+  // A run as short as one frame ends before the loop comes round to say it was shown.
+  reportShown();
   return 0;
 }
 

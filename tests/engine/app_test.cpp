@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -423,6 +425,32 @@ TEST(EngineTest, TheGameSpeedPacesAWindowsFramesAndNeverAHeadlessRun) {
   EXPECT_EQ(h.engine->gameSpeed(), Engine::kSlowestSpeed);
   h.engine->setGameSpeed(250);
   EXPECT_EQ(h.engine->gameSpeed(), 100);
+}
+
+// A benchmark reads from the trace when the first frame was shown, however short the run.
+TEST(EngineTest, AWindowedRunTracesItsFirstFrameShownOnceEvenInOneFrame) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  for (std::uint64_t frames : {1u, 3u}) {
+    SCOPED_TRACE(frames);
+    test::TempDir dir;
+    HeadlessEngine h([&](EngineOptions& o) {
+      o.headless = false;
+      o.frames = frames;
+      o.trace = dir / "t.jsonl";
+    });
+    EXPECT_EQ(h.engine->run(), 0);
+    std::ifstream in(dir / "t.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+      names.push_back(nlohmann::json::parse(line).value("event", ""));
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "shown"), 1);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "end");
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(EngineTest, OnlyAStandInVideoDriverNobodyAskedForIsRefused) {
