@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,6 +284,38 @@ TEST_F(AssetsTest, MissingOrBrokenImageIsAPlaceholderLoggedOnce) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "missing image: img/x.png");
   EXPECT_EQ(lines[1].rfind("unreadable image: img/broken.png", 0), 0u) << lines[1];
+}
+
+// Headless, nothing is drawn: a picture's size comes from its header and its pixels are
+// decoded only when a renderer (a screenshot) asks; a body that does not decode is said then.
+TEST_F(AssetsTest, WithoutAWindowPixelsAreDecodedOnlyWhenAsked) {
+  levelPictures();
+  {
+    // A true header over a body cut short.
+    std::ifstream in(dir / "img" / "level" / "a.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir / "img" / "level" / "cut.png", std::ios::binary) << bytes.substr(0, 40);
+  }
+  Assets assets(dir, [&](const std::string& l) { lines.push_back(l); });
+  const Picture* a = assets.picture("img/level/a.png");
+  const Picture* cut = assets.picture("img/level/cut.png");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(a->pixelWidth, 8);
+  EXPECT_EQ(a->pixelHeight, 4);
+  EXPECT_EQ(assets.pixelBytes(), 0u);
+  EXPECT_TRUE(lines.empty());
+
+  SDL_Surface* pixels = assets.pixels(*a);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->w, 8);
+  EXPECT_EQ(assets.pixelBytes(), kOne);
+  EXPECT_FALSE(a->opaque);  // a fresh surface is transparent black
+
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(assets.pixels(*cut), nullptr);
+  EXPECT_TRUE(cut->failed);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("unreadable image: img/level/cut.png (", 0), 0u) << lines[0];
 }
 
 TEST_F(AssetsTest, PrefetchDecodesAFolderAsideOnlyInAWindow) {

@@ -129,19 +129,20 @@ const Picture* Assets::picture(std::string_view name) {
   std::string refused;
   if (!std::filesystem::is_regular_file(path(file), ec)) {
     if (log_) log_("missing image: " + file);
-  } else if (!pngSizeAcceptable(path(file), refused)) {
+  } else if (int w = 0, h = 0; !pngSizeAcceptable(path(file), refused, &w, &h)) {
     // Told from the header alone, before any thread spends memory on it.
     if (log_) log_("unreadable image: " + file + " (" + refused + ")");
   } else {
     pic = std::make_unique<Picture>();
     pic->file = file;
     pic->askedAt = scenesEntered_;
+    pic->pixelWidth = w;
+    pic->pixelHeight = h;
     if (background_) {
       queue(*pic);
     } else {
-      decode(*pic);
-      update();
-      if (pic->failed) pic.reset();  // known at once: the caller draws a placeholder
+      // Nothing may ever draw it (a headless run): decoded when a renderer first asks.
+      pic->ready.store(true, std::memory_order_release);
     }
   }
   const Picture* result = pic.get();
@@ -242,8 +243,15 @@ SDL_Surface* Assets::pixels(const Picture& picture) {
   if (!p) return nullptr;
   if (!p->ready.load(std::memory_order_acquire)) waitForDecodes();
   if (!p->surface && !p->failed) {
+    // Never decoded yet (headless), or let go earlier and asked for by a second renderer.
     std::string error;
-    p->surface = decodeFile(path(p->file), error);  // let go earlier: a second renderer
+    p->surface = decodeFile(path(p->file), error);
+    if (p->surface) {
+      p->opaque = allOpaque(p->surface);
+    } else {
+      p->failed = true;
+      if (log_) log_("unreadable image: " + p->file + " (" + error + ")");
+    }
   }
   return p->surface;
 }

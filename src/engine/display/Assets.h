@@ -47,8 +47,10 @@ using LogFn = std::function<void(const std::string&)>;
 /// does not decode logs one line and draws the placeholder too.
 ///
 /// With background decoding on (a window), picture() returns at once and the pixels come from
-/// worker threads, so entering a scene with big scenery never stalls a frame; headless runs
-/// decode on the spot and stay exactly reproducible.
+/// worker threads, so entering a scene with big scenery never stalls a frame. Without it
+/// (headless) picture() reads only the PNG header for the size, and the pixels are decoded on
+/// the spot when a renderer (a screenshot) first asks for them: a run that draws nothing
+/// decodes nothing.
 class Assets {
  public:
   Assets(std::filesystem::path root, LogFn log);
@@ -63,7 +65,7 @@ class Assets {
   void setBackgroundDecoding(bool on);
   /// Decodes every PNG of `folder` ("img/fase11") on the workers, ahead of the scene that
   /// shows them, so entering it finds their pixels ready; pictures let go since are decoded
-  /// again. Does nothing without background decoding (headless runs decode on the spot).
+  /// again. Does nothing without background decoding (headless runs decode when drawn).
   /// Returns the pictures queued. What the next scene entered does not ask for is let go
   /// (see sceneEntered).
   int prefetch(const std::string& folder);

@@ -15,7 +15,8 @@ std::uint32_t bigEndian(const unsigned char* p) {
 
 }  // namespace
 
-bool pngSizeAcceptable(const std::filesystem::path& file, std::string& why) {
+bool pngSizeAcceptable(const std::filesystem::path& file, std::string& why, int* width,
+                       int* height) {
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   unsigned char head[24] = {};
   std::ifstream in(file, std::ios::binary);
@@ -32,6 +33,8 @@ bool pngSizeAcceptable(const std::filesystem::path& file, std::string& why) {
     why = "its header claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
     return false;
   }
+  if (width) *width = static_cast<int>(w);
+  if (height) *height = static_cast<int>(h);
   return true;
 }
 

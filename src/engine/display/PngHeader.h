@@ -13,6 +13,8 @@ inline constexpr unsigned long long kMaxPicturePixels = 16ULL * 1024 * 1024;
 /// Checks a PNG's size from its header (the IHDR chunk, the first 24 bytes) before anything
 /// decodes it, so a tiny file claiming 30000 x 30000 pixels never allocates gigabytes. False,
 /// with why in `why`, for a file that is not a PNG or whose size is zero or past the limits.
-bool pngSizeAcceptable(const std::filesystem::path& file, std::string& why);
+/// The size read goes to `width` and `height` when given.
+bool pngSizeAcceptable(const std::filesystem::path& file, std::string& why, int* width = nullptr,
+                       int* height = nullptr);
 
 }  // namespace eng
