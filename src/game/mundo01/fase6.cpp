@@ -27,7 +27,6 @@ LevelSettings fase6Settings() {
   s.heroBody.friction = 0;
   s.heroBody.bounce = 0;
   s.startBlock.reset();
-  s.keySoundFirst = true;  // the key sound, the key gone, then the gate
   s.fall = Ending{.registry = Registry::Clear};
   s.deadly = {{tags::kSpikedWheel, cleared(kCrushDeath)},
               {tags::kFire, kPlainDeath}};  // the crushers move on
@@ -171,6 +170,13 @@ class fase6 : public LevelSkeleton {
   }
 
   // The bars go at once; the gate picture only shows it, sliding up afterwards.
+  // This level's key is heard and gone before the cage opens.
+  void keySequence(eng::DisplayObject& key) override {
+    game_.sound.playGetKey();
+    key.removeSelf();
+    openingAction(key);
+  }
+
   void openingAction(eng::DisplayObject&) override {
     for (auto& bar : bars_) {
       if (eng::DisplayObject* b = bar.get()) b->removeSelf();

@@ -403,12 +403,10 @@ void LevelSkeleton::takeKey(eng::DisplayObject& key) {
   key.setVisible(false);
   // The key's removal waits for the end of this call: the opening still reads the key.
   eng::CallbackScope removals;
-  if (settings_.keySoundFirst) {
-    game_.sound.playGetKey();
-    key.removeSelf();
-    openingAction(key);
-    return;
-  }
+  keySequence(key);
+}
+
+void LevelSkeleton::keySequence(eng::DisplayObject& key) {
   openingAction(key);
   key.removeSelf();
   game_.sound.playGetKey();

@@ -144,8 +144,6 @@ struct LevelSettings {
 
   /// Tags the hero takes as keys; each is taken once, then openingAction runs.
   std::vector<std::string> keyTags{tags::kKey};
-  /// The key sound and the key's removal come before the opening action, not after it.
-  bool keySoundFirst = false;
 
   std::vector<eng::Vec2> rocks;  ///< centres, in the order they are made
   eng::Vec2 rockSize{30, 10};
@@ -203,9 +201,11 @@ class LevelSkeleton : public eng::Scene {
   virtual float heroCarry() const { return 0; }
   /// The level's own contact routes, after the skeleton's.
   virtual void onContact(const eng::CollisionEvent&) {}
-  /// What taking a key sets moving (before the key goes and the key sound plays, unless
-  /// keySoundFirst).
+  /// What taking a key sets moving.
   virtual void openingAction(eng::DisplayObject& /*key*/) {}
+  /// Taking a key: the opening action, the key gone, the key sound. The key's removal waits
+  /// for the end of the call, so the opening may still read the key.
+  virtual void keySequence(eng::DisplayObject& key);
   /// An extra step of a win, right before its marking, not taken by a watched run (the
   /// sub-level's checkpoint).
   virtual void onGoal() {}
