@@ -25,8 +25,9 @@ struct SceneRecord;
 /// damaged one is moved aside with one line. Names are made here, never read from a file.
 ///
 /// A best run can be watched: it plays in its level in the player's stead (only their back key
-/// is heard, and it leaves), nothing it does is saved, and it ends on its own result screen. One
-/// that no longer reaches its end is marked stale. While a level with a best run is played, its
+/// is heard, and it leaves), nothing it does is saved, and it ends on its own result screen. Its
+/// input reaches the level's play controls only; one that tries more (a dialog, the pause
+/// overlay), or no longer reaches its end, is marked stale. While a level with a best run is played, its
 /// ghost follows that run (unless the settings turn it off).
 class Runs {
  public:
