@@ -4,6 +4,7 @@
 
 #include "engine/App.h"
 #include "engine/display/Group.h"
+#include "engine/input/Events.h"
 #include "engine/scene/Scene.h"
 
 namespace lumidor {
@@ -11,7 +12,8 @@ namespace lumidor {
 class Game;
 struct SceneRecord;
 
-/// The first scene: the studio picture and a chime for three seconds, then the main menu.
+/// The first scene: the studio picture and a chime for three seconds (a key or pad button cuts
+/// them short), then the main menu.
 class splash : public eng::Scene {
  public:
   static constexpr double kShowMs = 3000;
@@ -22,6 +24,7 @@ class splash : public eng::Scene {
 
  private:
   Game& game_;
+  eng::ListenerId keyListener_ = 0;
 };
 
 }  // namespace lumidor

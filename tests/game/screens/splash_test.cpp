@@ -29,7 +29,8 @@ TEST(Splash, HandsTheBootRecordToTheMenuWithAFadeAfterThreeSecondsWhateverIsTouc
   t.boot();
   const std::uint64_t entered = t.engine().frame();
   for (int i = 0; i < 40; ++i) t.tap(240, 160);  // 80 frames of tapping the picture
-  t.key("enter");
+  t.key("focus_lost");                           // the window losing the focus is no key
+  t.frames(1);
   EXPECT_EQ(t.sceneName(), "splash");
   ASSERT_TRUE(t.runUntil([&] { return t.sceneName() == "mainMenu"; }, 30));
 
@@ -41,6 +42,26 @@ TEST(Splash, HandsTheBootRecordToTheMenuWithAFadeAfterThreeSecondsWhateverIsTouc
   EXPECT_EQ(change["record"], (nlohmann::json{{"actualPhase", "mundo01.fase"}}));
   EXPECT_EQ(t.game().receivedRecord(), t.game().params);
   EXPECT_TRUE(t.logged("cleaned main menu"));
+}
+
+TEST(Splash, AKeyOrPadButtonSkipsToTheMenuAtOnce) {
+  for (const char* input : {"enter", "space", "escape", "r", "pad_a", "pad_start", "f5"}) {
+    SCOPED_TRACE(input);
+    test::TestGame t;
+    t.boot();
+    t.frames(5);
+    t.key(input);
+    t.frames(1);
+    ASSERT_EQ(t.sceneName(), "mainMenu");
+    const auto change = t.trace("scene").back();
+    EXPECT_EQ(change["effect"], "fade");
+    EXPECT_EQ(t.game().receivedRecord(), t.game().params);
+    // The press went with the splash: the menu stays, with no panel or question opened.
+    t.key(input, eng::KeyPhase::Up);
+    t.frames(100);
+    EXPECT_EQ(t.sceneName(), "mainMenu");
+    EXPECT_TRUE(t.trace("alert").empty());
+  }
 }
 
 TEST(Splash, EnteredWithoutARecordHandsNoneOn) {
