@@ -344,10 +344,16 @@ void LevelSkeleton::registerListeners() {
     return false;
   });
   engine_.events.addCollision([this](const eng::CollisionEvent& e) { route(e); });
-  // The retry key: a lost run and the level again at once, as the result screen's retry.
+  // The retry key: a lost run and the level again at once, as the result screen's retry. A
+  // player who has just died may cut the defeat's half second short with it.
   engine_.events.addKey([this](const eng::KeyEvent& e) {
     if (e.keyName != kRetryKey) return false;
-    if (e.phase == eng::KeyPhase::Down) end(kRetry);
+    if (e.phase != eng::KeyPhase::Down) return true;
+    if (lost_) {
+      game_.wall.retry(record_);
+    } else {
+      end(kRetry);
+    }
     return true;
   });
 }
@@ -440,6 +446,7 @@ void LevelSkeleton::fallSequence() {
 
 void LevelSkeleton::end(const Ending& ending) {
   if (!beginEnding()) return;
+  lost_ = ending.outcome == Ending::Outcome::Defeat;
   if (ending.outcome == Ending::Outcome::Win) winTables();
   if (ending.crushSound) game_.sound.playCrush();
   eng::DisplayObject* h = hero_.get();

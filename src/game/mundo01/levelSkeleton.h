@@ -334,6 +334,7 @@ class LevelSkeleton : public eng::Scene {
   std::optional<bool> jumpReady_;
   bool ended_ = false;
   bool watchedWin_ = false;  ///< the win being run is a watched run's
+  bool lost_ = false;        ///< a defeat is under way (the retry key may cut it short)
 };
 
 }  // namespace lumidor

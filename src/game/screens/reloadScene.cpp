@@ -163,8 +163,15 @@ void reloadScene::showResult(eng::Group& group) {
     game.gotoScene("mainMenu", fresh);
   };
   onEnded(menu, toMenu);
-  onEnded(retry, [&game, record] {
+  auto again = [&game, record] {
     if (record->actualPhase) game.gotoScene(*record->actualPhase);
+  };
+  onEnded(retry, again);
+  // The retry key is Retry here too, whatever has the focus.
+  retryListener_ = game_.engine.events.addKey([again](const eng::KeyEvent& e) {
+    if (e.keyName != kRetryKey) return false;
+    if (e.phase == eng::KeyPhase::Down) again();
+    return true;
   });
   // Keys start on Next, or on Retry after a defeat (on Watch after watching); the back key is
   // the menu button.
@@ -197,7 +204,9 @@ void reloadScene::addSpeedNote(eng::Group& group, int speed) {
 
 void reloadScene::clean() {
   game_.engine.events.remove(backListener_);
+  game_.engine.events.remove(retryListener_);
   backListener_ = 0;
+  retryListener_ = 0;
   game_.log("saí do reloadScene");
 }
 

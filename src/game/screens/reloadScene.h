@@ -50,6 +50,7 @@ class reloadScene : public eng::Scene {
   Game& game_;
   std::shared_ptr<SceneRecord> record_;
   eng::ListenerId backListener_ = 0;
+  eng::ListenerId retryListener_ = 0;
   std::optional<Runs::Watched> watched_;
 };
 

@@ -73,20 +73,34 @@ TEST(RetryKey, RRestartsTheLevelAtOnceAsTheResultScreensRetryWould) {
   EXPECT_EQ(t.trace("scene").size(), 2u);
 }
 
-TEST(RetryKey, DoesNothingOnceTheRunIsEnding) {
-  // The saw takes the hero at frame 52; the result screen follows at 70. R in between is late.
-  LevelRun run("mundo01.fase3", "fase3-saw");
-  TestGame& t = run.t;
-  t.write("serviceGoogleScore.json", "[120]");
-  runTo(t, 59);
-  t.key("r");
-  t.key("pad_y");
-  runTo(t, 75);
-  const auto scenes = t.trace("scene");
-  ASSERT_EQ(scenes.size(), 2u);
-  EXPECT_EQ(scenes[1]["name"], "reloadScene");
-  EXPECT_EQ(scenes[1]["frame"], 70);
-  EXPECT_EQ(scenes[1]["record"]["status"], "angry.png");
+TEST(RetryKey, CutsTheDefeatShortAndGivesControlBackWithinTenFrames) {
+  // Walking right from the start the hero meets the saw; without a key the result screen
+  // would follow half a second later.
+  for (const char* input : {"r", "pad_y"}) {
+    SCOPED_TRACE(input);
+    LevelRun run("mundo01.fase3");
+    TestGame& t = run.t;
+    t.frames(40);  // the hero has landed
+    t.key("right");
+    ASSERT_TRUE(t.runUntil([&] { return run.level()->ended(); }, 120));
+    const std::uint64_t death = t.engine().frame();
+    t.key("right", eng::KeyPhase::Up);
+    t.key(input);
+    t.frames(1);
+    t.key(input, eng::KeyPhase::Up);
+    const auto scenes = t.trace("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], "mundo01.fase3");
+    EXPECT_TRUE(scenes[1]["record"].is_null());
+    // The new run answers the keys within ten frames of the death: the key holds the
+    // direction control of the new level.
+    ASSERT_NE(run.level(), nullptr);
+    t.key("right");
+    runTo(t, death + 10);
+    EXPECT_EQ(run.level()->directionHeld(), true);
+    EXPECT_GT(run.level()->step(), 0);
+    EXPECT_EQ(t.trace("scene").size(), 2u);
+  }
 }
 
 }  // namespace

@@ -171,6 +171,23 @@ TEST_F(ResultScreen, RetryStartsTheLevelByNameAlone) {
   EXPECT_TRUE(t.logged("saí do reloadScene"));
 }
 
+TEST_F(ResultScreen, TheRetryKeyStartsTheLevelByNameAloneAfterAWinOrADefeat) {
+  for (const char* input : {"r", "pad_y"}) {
+    for (bool won : {true, false}) {
+      SCOPED_TRACE(std::string(input) + (won ? " after a win" : " after a defeat"));
+      entered.clear();
+      enter(levelRecord(won));
+      t.frames(2);
+      t.key(input);
+      t.frames(1);
+      EXPECT_EQ(entered, "test.level");
+      EXPECT_EQ(received, nullptr);
+      t.key(input, eng::KeyPhase::Up);
+      t.frames(1);
+    }
+  }
+}
+
 TEST_F(ResultScreen, MenuHandsOverAFreshRecord) {
   auto record = levelRecord(true);
   enter(record);
