@@ -41,7 +41,10 @@ bool Audio::recording() const { return keepLog_ || trace_.recording(); }
 int Audio::load(std::string_view file, bool stream) {
   // With no log and no trace (a long windowed session) a call costs no strings or JSON.
   if (recording()) record({.op = "load", .file = std::string(file), .stream = stream});
+  return cached(file, stream);
+}
 
+int Audio::cached(std::string_view file, bool stream) {
   if (auto it = loaded_.find(file); it != loaded_.end()) return it->second;
 
   int handle = 0;

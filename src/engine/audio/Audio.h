@@ -101,6 +101,9 @@ class Audio {
   /// Returns a sound handle (> 0) or 0.
   int loadSound(std::string_view file);
   int loadStream(std::string_view file);
+  /// Loads a sound ahead of its first play, unrecorded: the load or play that follows finds
+  /// it and costs nothing in its frame. A missing file is said here, once.
+  void preload(std::string_view file, bool stream) { cached(file, stream); }
   /// loops: 0 plays once, -1 forever. Returns the channel, 0 when nothing plays.
   Channel play(int sound, int loops = 0);
   void stop(Channel ch);
@@ -132,6 +135,8 @@ class Audio {
  private:
   /// A name loaded before is looked up without building a string: playing costs nothing.
   int load(std::string_view file, bool stream);
+  /// The handle of a file loaded once (or 0 when it failed), loading it the first time.
+  int cached(std::string_view file, bool stream);
   /// Whether a call is kept anywhere (the log or the trace).
   bool recording() const;
   void record(const AudioCall& call);

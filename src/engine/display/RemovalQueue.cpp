@@ -9,6 +9,8 @@ namespace {
 // Engine-internal and always empty between callbacks, so it carries no state from one test
 // or one frame to the next.
 struct PendingRemovals {
+  // Room made once: a level's first removal (a key taken) allocates nothing in its frame.
+  PendingRemovals() { objects.reserve(64); }
   int depth = 0;
   std::vector<std::weak_ptr<DisplayObject>> objects;
 };

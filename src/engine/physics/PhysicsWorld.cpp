@@ -1,6 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/b2_block_allocator.h>
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_contact_manager.h>
 #include <box2d/b2_distance_joint.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <numbers>
+#include <vector>
 
 #include "engine/display/Group.h"
 #include "engine/physics/ContactQueue.h"
@@ -72,6 +76,20 @@ const std::weak_ptr<DisplayObject>& PhysicsWorld::ownerOf(b2Fixture& fixture) {
   // never throws, even while the owner is being destroyed (it then stays expired).
   if (body->ownerRef_.expired()) body->ownerRef_ = body->owner_.weak_from_this();
   return body->ownerRef_;
+}
+
+void PhysicsWorld::reserveContacts(int contacts) {
+  // Box2D takes a contact from its block pool, and grows the pool by a malloc of a whole
+  // chunk when it is empty: taking that many now and giving them back leaves them pooled.
+  // Every contact class is a b2Contact and nothing more, so one size serves them all.
+  b2BlockAllocator& pool = *world_->GetContactManager().m_allocator;
+  std::vector<void*> blocks(static_cast<std::size_t>(std::max(contacts, 0)));
+  for (void*& b : blocks) b = pool.Allocate(sizeof(b2Contact));
+  for (void* b : blocks) pool.Free(b, sizeof(b2Contact));
+  // The pairs of the pieces just made are found now rather than in the first step, whose
+  // broad phase would grow its pair buffer: the step then finds none new, the same contacts
+  // in the same order as long as no body comes between.
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
 }
 
 void PhysicsWorld::frame(const CollisionSink& sink) {

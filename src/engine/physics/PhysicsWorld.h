@@ -156,6 +156,11 @@ class PhysicsWorld {
   /// frame.
   void frame(const CollisionSink& sink);
 
+  /// Makes room for `contacts` contacts at once in Box2D's own pool, so the frames that bring
+  /// pieces into touch for the first time allocate nothing; the new pieces' pairs are found
+  /// now. Once a scene is built, when no other body is made before the first step.
+  void reserveContacts(int contacts);
+
   /// Substeps per frame (at least 1; default 2: one 1/30 s step lets a falling hero skip a
   /// 1-point sensor).
   void setSubsteps(int n) { substeps_ = n < 1 ? 1 : n; }

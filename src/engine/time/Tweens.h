@@ -51,6 +51,11 @@ class Tweens {
   /// Not re-entrant: a call from inside a tween callback does nothing.
   void update();
   std::size_t activeCount() const;
+  /// Room for `count` tweens running at once, so starting them allocates nothing.
+  void reserve(std::size_t count) {
+    tweens_.reserve(count);
+    added_.reserve(count);
+  }
   /// Scene epochs, as Events keeps them: what is started takes the current epoch (0, the
   /// run's own, before the first scene), and a change of scene drops what the scene it leaves
   /// started, so nothing of a scene moves after it.

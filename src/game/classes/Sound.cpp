@@ -46,6 +46,20 @@ void Sound::jump() {
   playOnce("sounds/jump.ogg", true);
 }
 
+void Sound::preloadEffects() {
+  struct Effect {
+    const char* file;
+    bool stream;
+  };
+  static constexpr Effect kEffects[] = {
+      {"sounds/jump.ogg", true},      {"sounds/menuShowHide.ogg", false},
+      {"sounds/gameover.ogg", false}, {"sounds/victory.ogg", false},
+      {"sounds/getKey.ogg", false},   {"sounds/openGrad.ogg", false},
+      {"sounds/saw.ogg", false},      {"sounds/arg.ogg", false},
+      {"sounds/fish.ogg", false}};
+  for (const Effect& e : kEffects) audio_.preload(e.file, e.stream);
+}
+
 void Sound::showHide() { playOnce("sounds/menuShowHide.ogg", false); }
 
 void Sound::clickDefault() {

@@ -11,6 +11,10 @@ class Sound {
  public:
   explicit Sound(eng::Audio& audio) : audio_(audio) {}
 
+  /// Loads every effect a level may play, so its first play costs its frame nothing (the
+  /// sound log still shows each load where the game asks for it).
+  void preloadEffects();
+
   // Effects and themes.
   void jump();           ///< "sounds/jump.ogg", stream, once; overall volume 0.95 first
   void showHide();       ///< "sounds/menuShowHide.ogg", whole, once

@@ -35,6 +35,16 @@ int transitionManager::add(eng::DisplayObject& object, eng::TweenParams params) 
   return id;
 }
 
+void transitionManager::reserve(std::size_t count) {
+  tweens_.reserve(count);
+  // Every node ever made may end up spare at once.
+  spare_.reserve(count + db.size());
+  for (int key = -1; spare_.size() < count; --key) {
+    auto node = db.extract(db.try_emplace(key).first);
+    spare_.push_back(std::move(node));
+  }
+}
+
 void transitionManager::complete(int id, std::uint32_t serial, eng::DisplayObject& obj) {
   auto it = db.find(id);
   if (it == db.end() || it->second.serial != serial) return;

@@ -37,6 +37,9 @@ class transitionManager {
   /// `transitionId` and `paused`. Returns false when no tween is registered (then only
   /// `paused` is reset, unless `keep`), true otherwise.
   bool cancelAll(bool keep = false);
+  /// Room for `count` registered tweens at once (entries and the engine's tweens), so a
+  /// scene's tweens allocate nothing when they start.
+  void reserve(std::size_t count);
 
   int goingOn = 0;       ///< registered tweens that have not completed
   int transitionId = 1;  ///< the id the next add gives

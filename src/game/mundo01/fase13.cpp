@@ -188,6 +188,8 @@ class fase13 : public LevelSkeleton {
 
   void addPad(eng::Group& group, std::size_t i) {
     const ColourPad& table = kPads[i];
+    // The colours it switches to are looked up now: a switch finds them known.
+    for (const auto& colour : table.cycle) engine_.assets.picture(colour.image);
     pads_[i].image = add(group, Picture{kBlue, kPadW, kPadH, table.cx, table.cy});
     game_.timerStash.add(
         kPadSwitchMs, [this, i] { switchPad(i); }, 0);

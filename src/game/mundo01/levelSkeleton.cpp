@@ -73,6 +73,9 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   record_->blockBtnNext = false;
   record_->cancelTransitionManager = &game_.tm;
 
+  // What the level's frames will play or touch is made now, while it is built.
+  game_.sound.preloadEffects();
+  game_.tm.reserve(kTweensKept);
   startTheme();
   if (settings_.sawLoop) game_.sound.playGear();
   onMusicStarted();
@@ -96,6 +99,8 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   }
   // The play is recorded from here on (or a kept run plays in the player's stead).
   game_.runs.levelStarted(settings_.sceneName, record_, hero_.get(), overlay, clock, partWay_);
+  engine_.physics.reserveContacts(kContactsPerBody *
+                                  static_cast<int>(engine_.physics.bodies().size()));
 }
 
 void LevelSkeleton::clean() {

@@ -322,6 +322,11 @@ class LevelSkeleton : public eng::Scene {
     std::size_t count = 0;
   };
   static constexpr std::size_t kChainsKept = 8;
+  // Contacts Box2D keeps pooled for a level, per body: a body rarely touches more than a few
+  // others at once.
+  static constexpr int kContactsPerBody = 4;
+  // Tweens a level runs at once, at most (gates, chains of links, crumbling rocks).
+  static constexpr std::size_t kTweensKept = 64;
   std::vector<Mover> movers_;
   std::vector<Chain> chains_;
   double phase_ = 0;
