@@ -1,7 +1,9 @@
 // `make bench`: one table of what the game costs against what it must cost. Every figure is
 // measured in this run, ours and the anchor side by side in random order, ratios of medians.
 //   update   headless frames (input, clock, timers, tweens, listeners, physics) against the
-//            time Box2D's step takes inside those same frames; mallocs per steady frame
+//            time Box2D's step takes inside those same frames, and against a fresh world
+//            of the level's bodies stepped beside it (what the game moves by hand moved
+//            there too); mallocs per steady frame
 //   render   CPU time of every thread (Mesa's GL threads included) per frame in a real window,
 //            against a raw SDL program drawing the same visible sprites with plain calls
 //   idle     a frame that changes nothing, as % of a core at 30 frames a second
@@ -36,6 +38,7 @@
 #include "MallocCount.h"
 #include "Route.h"
 #include "Scenes.h"
+#include "WorldAnchor.h"
 #include "engine/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/display/Display.h"
@@ -309,13 +312,17 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
   }
   // The same frames of the level again and again, entered afresh each time: a few microseconds
   // a frame move with the machine's load, the median of the repetitions much less.
-  std::vector<double> ours, step;
+  std::vector<double> ours, step, moved, still;
   std::uint64_t mallocs = 0;
   for (int rep = 0; rep < kUpdateReps; ++rep) {
     if (run.route || (row.level && rep > 0)) run.again();
     for (int i = 0; i < kWarmup; ++i) run.frame();
     const double step0 = e.physics.stepSeconds();
     double total = 0;
+    // The level's bodies as they are now, in worlds of their own (made before the count).
+    table::WorldAnchor byHand(e.physics.raw(), true), unmoved(e.physics.raw(), false);
+    double byHandSec = 0, unmovedSec = 0;
+    std::uint64_t anchorMallocs = 0;  // not the game's
     if (rep == 0) armStacks();
     const std::uint64_t m0 = table::mallocCalls();
     for (int i = 0; i < kUpdateFrames; ++i) {
@@ -323,15 +330,26 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
       const double t0 = wallSeconds();
       e.runFrame();
       total += wallSeconds() - t0;
+      const std::uint64_t m1 = table::mallocCalls();
+      byHandSec += byHand.frame(e.physics.raw(), e.physics.substeps());
+      unmovedSec += unmoved.frame(e.physics.raw(), e.physics.substeps());
+      anchorMallocs += table::mallocCalls() - m1;
     }
-    mallocs += table::mallocCalls() - m0;
+    mallocs += table::mallocCalls() - m0 - anchorMallocs;
     table::disarmAllocStacks();
     if (!stayed(run, row)) return;
     ours.push_back(total / kUpdateFrames * 1e3);
     step.push_back((e.physics.stepSeconds() - step0) / kUpdateFrames * 1e3);
+    moved.push_back(byHandSec / kUpdateFrames * 1e3);
+    still.push_back(unmovedSec / kUpdateFrames * 1e3);
   }
   const double o = median(ours), s = median(step);
   add(row.name, "update us/frame vs Box2D step", o * 1e3, s * 1e3);
+  const double m = median(moved), u = median(still);
+  if (row.level) {
+    add(row.name, "update us/frame vs rebuilt world", o * 1e3, m * 1e3, "<= 1.2x", o <= 1.2 * m);
+    add(row.name, "  rebuilt world, none moved by hand", u * 1e3, 0);
+  }
   const double perFrame = static_cast<double>(mallocs) / (kUpdateReps * kUpdateFrames);
   add(row.name, "mallocs per steady frame", perFrame, 0, "0", mallocs == 0);
   if (row.level && o > heaviest.updateMs) heaviest = {row.name, o, s};
