@@ -280,6 +280,23 @@ void Engine::windowFocusLost() {
   playerKey("focus_lost", KeyPhase::Up);
 }
 
+void Engine::padLost() {
+  if (!impl_->replay.empty()) return;
+  playerKey("pad_lost", KeyPhase::Down);
+  playerKey("pad_lost", KeyPhase::Up);
+}
+
+void Engine::setStickDeadZone(float fraction) { impl_->sdl.setStickDeadZone(fraction); }
+
+float Engine::stickDeadZone() const { return impl_->sdl.stickDeadZone(); }
+
+void Engine::rumble(float low, float high, int ms) {
+  const int pads = impl_->sdl.rumble(low, high, ms);
+  trace.event("rumble", {{"ms", ms}, {"pads", pads}});
+}
+
+SdlInput& Engine::sdlInput() { return impl_->sdl; }
+
 void Engine::playerTouch(TouchPhase phase, float x, float y, int id) {
   if (playerInputHeld) return;
   recorder.touch(clock.frame() + 1, phase, x, y, id);

@@ -29,6 +29,7 @@ class PhysicsWorld;
 class Platform;
 class Random;
 class Renderer;
+class SdlInput;
 class SceneManager;
 class Stage;
 class Timers;
@@ -163,6 +164,18 @@ class Engine {
   /// The player's window lost the focus: "focus_lost" goes to the game as a key (a level
   /// pauses), unless a --replay plays the player's part, whose input needs no window.
   void windowFocusLost();
+  /// A gamepad in use was unplugged: "pad_lost" goes to the game as a key (a level pauses),
+  /// unless a --replay plays the player's part.
+  void padLost();
+  /// How far a pad's stick must lean before it counts (see SdlInput::setStickDeadZone).
+  void setStickDeadZone(float fraction);
+  float stickDeadZone() const;
+  /// A short shake of the player's pads (motor strengths 0..1), traced as {"event":"rumble"}
+  /// with the pads that shook (none headless, or on pads without motors).
+  void rumble(float low, float high, int ms);
+  /// The window's keyboard, mouse and pads. A windowed run opens and pumps it; a test may open
+  /// and pump it headless, with a virtual pad.
+  SdlInput& sdlInput();
   /// Called at the very end of every frame, paused or not (the game's own run bookkeeping).
   std::function<void()> afterFrame;
   /// Set while a recorded run plays in the player's stead (watching it): only this hears them.

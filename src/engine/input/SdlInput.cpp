@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kWindowW = 960;
 constexpr int kWindowH = 640;
-constexpr float kStickDeadzone = 0.35f * 32767.0f;
+constexpr float kStickReach = 32767.0f;
 
 // Keys by the names the bindings use; the rest by SDL's own name in lower case.
 std::string keyName(SDL_Scancode sc) {
@@ -99,6 +99,22 @@ void SdlInput::key(Engine& engine, const std::string& name, bool down) {
     return;
   }
   engine.playerKey(name, down ? KeyPhase::Down : KeyPhase::Up);
+}
+
+void SdlInput::setStickDeadZone(float fraction) {
+  deadZone_ = std::clamp(fraction, kMinDeadZone, kMaxDeadZone);
+}
+
+int SdlInput::rumble(float low, float high, int ms) {
+  auto strength = [](float k) { return static_cast<Uint16>(std::clamp(k, 0.0f, 1.0f) * 65535.0f); };
+  int shaken = 0;
+  for (SDL_GameController* pad : pads_) {
+    if (!SDL_GameControllerHasRumble(pad)) continue;
+    if (SDL_GameControllerRumble(pad, strength(low), strength(high),
+                                 static_cast<Uint32>(std::max(ms, 0))) == 0)
+      ++shaken;
+  }
+  return shaken;
 }
 
 void SdlInput::showCursor(bool shown) {
@@ -214,10 +230,9 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
       case SDL_CONTROLLERDEVICEREMOVED: {
         SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
         auto it = std::find(pads_.begin(), pads_.end(), pad);
-        if (it != pads_.end()) {
-          SDL_GameControllerClose(*it);
-          pads_.erase(it);
-        }
+        if (it == pads_.end()) break;  // never opened: it held nothing
+        SDL_GameControllerClose(*it);
+        pads_.erase(it);
         // Whatever that pad held lets go (a second pad's keys too: they share the names).
         for (const char* name :
              {"pad_a", "pad_b", "pad_x", "pad_y", "pad_back", "pad_start", "pad_left", "pad_right",
@@ -225,6 +240,8 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
           key(engine, name, false);
         }
         stickX_ = stickY_ = 0;
+        // Mid-level the player has lost their hands: the game pauses as for a lost focus.
+        engine.padLost();
         break;
       }
       case SDL_CONTROLLERBUTTONDOWN:
@@ -238,7 +255,8 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         const bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
         if (!horizontal && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
         const float v = e.caxis.value;
-        const int dir = v <= -kStickDeadzone ? -1 : (v >= kStickDeadzone ? 1 : 0);
+        const float dead = deadZone_ * kStickReach;
+        const int dir = v <= -dead ? -1 : (v >= dead ? 1 : 0);
         int& state = horizontal ? stickX_ : stickY_;
         if (dir == state) break;
         // Leaving a direction lets its key go; entering one presses it.

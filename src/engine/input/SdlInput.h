@@ -17,7 +17,8 @@ class Renderer;
 /// Turns a window's SDL events (keyboard, mouse, fingers, gamepads, focus, quit) into the
 /// engine's input: keys and gamepad buttons become key input names (Binding) sent through
 /// Engine::routeKey, exactly as a replay's keys are; the mouse and fingers become touches.
-/// Losing the window's focus lets every held key go and sends the input "focus_lost". The mouse
+/// Losing the window's focus lets every held key go and sends the input "focus_lost"; losing a
+/// gamepad lets its keys go and sends "pad_lost". A pad plugged in works at once. The mouse
 /// pointer is hidden from a key or pad press until the mouse moves again.
 /// Windowed runs only; headless runs never poll SDL.
 class SdlInput {
@@ -31,6 +32,15 @@ class SdlInput {
   void open(Engine& engine);
   /// Handles every pending SDL event.
   void pump(Engine& engine, Renderer& renderer);
+
+  /// How far the left stick must lean, as a fraction of its reach (clamped to kMinDeadZone to
+  /// kMaxDeadZone), before it counts as a direction.
+  void setStickDeadZone(float fraction);
+  float stickDeadZone() const { return deadZone_; }
+  static constexpr float kMinDeadZone = 0.1f, kMaxDeadZone = 0.6f, kDefaultDeadZone = 0.35f;
+  /// Shakes every open pad that can (`low`, `high`: motor strengths 0..1) for `ms`; pads
+  /// without motors are left alone. The number of pads shaken.
+  int rumble(float low, float high, int ms);
 
  private:
   struct Finger {
@@ -50,6 +60,7 @@ class SdlInput {
   Vec2 mouseAt_;
   std::vector<SDL_GameController*> pads_;
   int stickX_ = 0, stickY_ = 0;
+  float deadZone_ = kDefaultDeadZone;
   bool opened_ = false;
   bool focused_ = false;  // the window has the keyboard focus
   bool cursorShown_ = true;
