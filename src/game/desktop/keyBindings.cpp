@@ -47,6 +47,14 @@ eng::Bindings keyBindings(const KeyMap& keys) {
   return table;
 }
 
+eng::Bindings keyBindings(const Settings& settings) {
+  eng::Bindings table = keyBindings(settings.keys());
+  if (!settings.pauseOnFocusLoss()) {
+    std::erase_if(table, [](const eng::Binding& b) { return b.input == "focus_lost"; });
+  }
+  return table;
+}
+
 eng::Binding actionBinding(KeyAction action, const std::string& input) {
   switch (action) {
     case KeyAction::Left:
@@ -101,8 +109,9 @@ eng::Bindings keyBindings() {
       B{"pad_start", kBackKey},
       B{"pad_back", kBackKey},
       B{"pad_y", kRetryKey},
-      // The window lost the focus: a level pauses.
+      // The window lost the focus, or the pad in use was unplugged: a level pauses.
       B{"focus_lost", kPauseKey},
+      B{"pad_lost", kPauseKey},
   };
 }
 

@@ -20,6 +20,9 @@ eng::Bindings keyBindings();
 /// The same table with the player's keys (Settings): an action moved off its default key
 /// leaves it (an arrow still moves the focus) and takes its new key from whatever had it.
 eng::Bindings keyBindings(const KeyMap& keys);
+/// The player's table as the settings make it: their keys, and a lost window focus pausing a
+/// level only while they want it to.
+eng::Bindings keyBindings(const Settings& settings);
 /// What a key of `action` does: the key name its listeners hear and the control it holds.
 eng::Binding actionBinding(KeyAction action, const std::string& input);
 

@@ -20,6 +20,7 @@
 #include "game/classes/transitionManager.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
+#include "game/desktop/settings/Settings.h"
 #include "game/tables/ProgressGrid.h"
 #include "game/tables/ScoreList.h"
 
@@ -453,6 +454,7 @@ void LevelSkeleton::end(const Ending& ending) {
   if (!beginEnding()) return;
   lost_ = ending.outcome == Ending::Outcome::Defeat;
   if (ending.outcome == Ending::Outcome::Win) winTables();
+  rumble(ending.outcome);
   if (ending.crushSound) game_.sound.playCrush();
   eng::DisplayObject* h = hero_.get();
   if (ending.fade && h) {
@@ -464,6 +466,16 @@ void LevelSkeleton::end(const Ending& ending) {
     return;
   }
   finishEnding(ending);
+}
+
+void LevelSkeleton::rumble(Ending::Outcome outcome) {
+  // The player's own death or win only: not a retry they asked for, nor a run being watched.
+  if (outcome == Ending::Outcome::Retry || !game_.settings.rumble() || game_.runs.watching())
+    return;
+  if (outcome == Ending::Outcome::Win)
+    engine_.rumble(0.3f, 0.6f, 200);  // a light buzz
+  else
+    engine_.rumble(0.9f, 0.5f, 300);  // a heavy thud
 }
 
 void LevelSkeleton::winTables() {

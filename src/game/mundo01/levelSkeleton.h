@@ -270,6 +270,8 @@ class LevelSkeleton : public eng::Scene {
   void fallSequence();
   /// Runs `ending`, unless the run has ended already.
   void end(const Ending& ending);
+  /// A pad that can shakes on the player's death or win (as the settings allow).
+  void rumble(Ending::Outcome outcome);
   void markWin();
   void markDefeat();
 

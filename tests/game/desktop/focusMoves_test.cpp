@@ -86,7 +86,14 @@ TEST_F(FocusMoves, SettingsRowsKeepLeftAndRightAndNothingWraps) {
            Case{"speedDown", "right", "speedUp"},
            Case{"speedUp", "left", "speedDown"},
            Case{"banner", "down", "speedDown"},
-           Case{"speedDown", "down", "key.left"},
+           Case{"speedDown", "down", "deadZoneDown"},
+           // The pad's row and the focus's, between the game speed's and the keys'.
+           Case{"deadZoneDown", "right", "deadZoneUp"},
+           Case{"deadZoneUp", "right", "rumble"},
+           Case{"deadZoneDown", "down", "key.left"},
+           Case{"rumble", "up", "speedUp"},
+           Case{"rumble", "down", "pauseOnFocusLoss"},
+           Case{"pauseOnFocusLoss", "down", "key.jump"},
            Case{"speedUp", "up", "ghost"},
            Case{"done", "down", "done"},
        }) {

@@ -129,6 +129,48 @@ TEST_F(SettingsFile, AFieldItCannotUseIsDefaultedWithOneLineAndKeptInTheFile) {
   EXPECT_EQ(onDisk()["musicVolume"], 90);
 }
 
+// The pad's settings: a dead zone of 10 to 60 %, rumble and pausing on a lost focus as true or
+// false; anything else is refused with the one line and keeps its default.
+TEST_F(SettingsFile, ThePadsSettingsReadTheirRangeAndRefuseTheRest) {
+  struct Case {
+    const char* file;
+    int deadZone;
+    bool rumble, pauseOnFocusLoss;
+    const char* refused;  // the field the line names, or null
+  };
+  for (const Case& c : {
+           Case{R"({"stickDeadZone":20,"rumble":false,"pauseOnFocusLoss":false})", 20, false, false,
+                nullptr},
+           Case{R"({"stickDeadZone":60.0})", 60, true, true, nullptr},
+           Case{R"({"stickDeadZone":5})", 35, true, true, "stickDeadZone"},
+           Case{R"({"stickDeadZone":70})", 35, true, true, "stickDeadZone"},
+           Case{R"({"stickDeadZone":0.35})", 35, true, true, "stickDeadZone"},
+           Case{R"({"rumble":1})", 35, true, true, "rumble"},
+           Case{R"({"pauseOnFocusLoss":"no"})", 35, true, true, "pauseOnFocusLoss"},
+       }) {
+    SCOPED_TRACE(c.file);
+    write(c.file);
+    lines.clear();
+    Settings s = fresh();
+    s.load();
+    EXPECT_EQ(s.stickDeadZone(), c.deadZone);
+    EXPECT_EQ(s.rumble(), c.rumble);
+    EXPECT_EQ(s.pauseOnFocusLoss(), c.pauseOnFocusLoss);
+    ASSERT_EQ(lines.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_NE(lines[0].find(c.refused), std::string::npos) << lines[0];
+    }
+  }
+  Settings s = fresh();
+  s.setStickDeadZone(90);
+  s.setRumble(false);
+  s.setPauseOnFocusLoss(false);
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(onDisk()["stickDeadZone"], Settings::kMaxDeadZone);
+  EXPECT_EQ(onDisk()["rumble"], false);
+  EXPECT_EQ(onDisk()["pauseOnFocusLoss"], false);
+}
+
 // The game speed: 50 to 100 in steps of 10 from the file; anything else is refused with the
 // one line (full speed, and the file keeps it). The setter clamps and puts it on a step; a
 // speed for this run only is never written.

@@ -111,6 +111,30 @@ TEST_F(SettingsScreen, DisplayButtonsAndBannerAreSaved) {
   EXPECT_EQ(t.trace("window").back()["fullscreen"], true);
 }
 
+// The pad's row: the dead zone steps by 5 between 10 and 60 % and reaches the stick at once;
+// rumble and pausing on a lost focus turn off, are saved, and the focus then pauses nothing.
+TEST_F(SettingsScreen, ThePadsRowIsSavedAndAppliedAtOnce) {
+  openByGear();
+  EXPECT_EQ(screen().label("rumble"), "On");
+  for (int i = 0; i < 6; ++i) tapButton("deadZoneUp");
+  EXPECT_EQ(settings().stickDeadZone(), 60);
+  EXPECT_FLOAT_EQ(engine().stickDeadZone(), 0.6f);
+  for (int i = 0; i < 12; ++i) tapButton("deadZoneDown");
+  EXPECT_EQ(settings().stickDeadZone(), 10);
+  EXPECT_FLOAT_EQ(engine().stickDeadZone(), 0.1f);
+  ASSERT_NE(engine().input.binding("focus_lost"), nullptr);
+  tapButton("rumble");
+  tapButton("pauseOnFocusLoss");
+  EXPECT_EQ(screen().label("rumble"), "Off");
+  EXPECT_EQ(screen().label("pauseOnFocusLoss"), "Off");
+  EXPECT_EQ(engine().input.binding("focus_lost"), nullptr);
+  ASSERT_NE(engine().input.binding("pad_lost"), nullptr);  // a lost pad still pauses
+  const auto disk = onDisk();
+  EXPECT_EQ(disk["stickDeadZone"], 10);
+  EXPECT_EQ(disk["rumble"], false);
+  EXPECT_EQ(disk["pauseOnFocusLoss"], false);
+}
+
 // Its own row: - and + step by 10 between 50 and 100, saved, and the pace changes at once.
 TEST_F(SettingsScreen, TheGameSpeedStepsByTenFromFiftyToFullAndPacesAtOnce) {
   openByGear();
@@ -239,27 +263,30 @@ TEST_F(SettingsScreen, LabelsKeepClearOfTheButtonsBesideThem) {
 }
 
 // Escape or a gamepad button cancels a key button's wait, and Back never lands on a key the
-// menus move or press with, neither taken nor swapped there; no two actions share a key.
+// menus move or press with, neither taken nor swapped there; no two actions share a key. A key
+// refused says why on the board and the button goes on waiting.
 TEST_F(SettingsScreen, EscapeCancelsAWaitAndBackKeepsOffTheMenuKeys) {
   openByGear();
   struct Case {
     const char* backFirst;  // Back moved here before, or null
     const char *button, *key;
     KeyMap keys;
+    const char* refusal = nullptr;  // the reason shown, when the key is refused
   };
   const KeyMap defaults = Settings::defaultKeys();
   const KeyMap backOnX{"left", "right", "up", "x", "r"};
+  const char* steers = "Back cannot take a menu key";
   for (const Case& c : {
            Case{nullptr, "key.jump", "escape", defaults},
            Case{nullptr, "key.back", "escape", defaults},
            Case{nullptr, "key.left", "pad_b", defaults},
            Case{nullptr, "key.right", "pad_start", defaults},
-           Case{nullptr, "key.back", "up", defaults},
-           Case{nullptr, "key.back", "enter", defaults},
-           Case{nullptr, "key.back", "space", defaults},
+           Case{nullptr, "key.back", "up", defaults, steers},
+           Case{nullptr, "key.back", "enter", defaults, steers},
+           Case{nullptr, "key.back", "space", defaults, steers},
            Case{nullptr, "key.back", "x", backOnX},
            Case{"x", "key.jump", "escape", backOnX},
-           Case{"x", "key.jump", "x", backOnX},  // the swap would hand Back the Up arrow
+           Case{"x", "key.jump", "x", backOnX, "Back would get a menu key"},
            Case{"x", "key.retry", "x", {"left", "right", "up", "r", "x"}},
            Case{nullptr, "key.jump", "down", {"left", "right", "down", "escape", "r"}},
        }) {
@@ -271,9 +298,27 @@ TEST_F(SettingsScreen, EscapeCancelsAWaitAndBackKeepsOffTheMenuKeys) {
     tapButton(c.button);
     press(c.key);
     EXPECT_TRUE(screen().isOpen()) << c.button << " " << c.key;
-    EXPECT_FALSE(screen().waitingFor().has_value());
     EXPECT_EQ(settings().keys(), c.keys) << c.button << " " << c.key;
+    if (c.refusal) {
+      EXPECT_TRUE(screen().waitingFor().has_value()) << c.button << " " << c.key;
+      EXPECT_EQ(screen().hint().rfind(c.refusal, 0), 0u) << screen().hint();
+      press("escape");
+    }
+    EXPECT_FALSE(screen().waitingFor().has_value()) << c.button << " " << c.key;
+    EXPECT_EQ(screen().hint(), "Back closes");
   }
+}
+
+// A refused key keeps the wait: the next key pressed still binds.
+TEST_F(SettingsScreen, AfterARefusedKeyTheNextKeyBinds) {
+  openByGear();
+  tapButton("key.back");
+  press("left");
+  ASSERT_EQ(screen().waitingFor(), KeyAction::Back);
+  press("q");
+  EXPECT_FALSE(screen().waitingFor().has_value());
+  EXPECT_EQ(settings().key(KeyAction::Back), "q");
+  EXPECT_EQ(onDisk()["keys"]["back"], "q");
 }
 
 TEST_F(SettingsScreen, DoneClosesAndTheMenuWorksAgain) {

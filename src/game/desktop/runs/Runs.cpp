@@ -324,7 +324,7 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
   settings_.hold();  // what the run changes in the settings is not kept
   // The run's keys meant what its player had them mean.
   engine_.input.setBindings(keyBindings(w.run.info.keys.value_or(Settings::defaultKeys())));
-  w.playerKeys = keyBindings(settings_.keys());
+  w.playerKeys = keyBindings(settings_);
   engine_.playerInputHeld = [this](const std::string& input, eng::KeyPhase phase) {
     if (phase != eng::KeyPhase::Down || !watch_) return;
     for (const eng::Binding& b : watch_->playerKeys) {

@@ -23,6 +23,9 @@ constexpr const char* kBanners = "banners";
 constexpr const char* kGhost = "ghost";
 constexpr const char* kGameSpeed = "gameSpeed";
 constexpr const char* kKeys = "keys";
+constexpr const char* kDeadZone = "stickDeadZone";
+constexpr const char* kRumble = "rumble";
+constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
 
 constexpr std::array<OnScreenButtons, 3> kButtonModes{
     OnScreenButtons::Auto, OnScreenButtons::Always, OnScreenButtons::Never};
@@ -183,6 +186,22 @@ void Settings::readFields(const json& file, std::string& unusable) {
     else
       note(unusable, kGameSpeed);
   }
+  if (const json* v = field(kDeadZone)) {
+    if (auto n = wholeIn(*v, kMinDeadZone, kMaxDeadZone))
+      v_.deadZone = *n;
+    else
+      note(unusable, kDeadZone);
+  }
+  auto flag = [&](const char* name, bool& to) {
+    if (const json* v = field(name)) {
+      if (v->is_boolean())
+        to = v->get<bool>();
+      else
+        note(unusable, name);
+    }
+  };
+  flag(kRumble, v_.rumble);
+  flag(kPauseOnFocusLoss, v_.pauseOnFocusLoss);
   if (const json* v = field(kKeys)) {
     // Keys go together: a table with a bad or a shared key is not used at all, so no action is
     // left without a key and no key does two things.
@@ -259,6 +278,21 @@ void Settings::setGhost(bool on) {
   (*v_.stored)[kGhost] = on;
 }
 
+void Settings::setStickDeadZone(int percent) {
+  v_.deadZone = std::clamp(percent, kMinDeadZone, kMaxDeadZone);
+  (*v_.stored)[kDeadZone] = v_.deadZone;
+}
+
+void Settings::setRumble(bool on) {
+  v_.rumble = on;
+  (*v_.stored)[kRumble] = on;
+}
+
+void Settings::setPauseOnFocusLoss(bool on) {
+  v_.pauseOnFocusLoss = on;
+  (*v_.stored)[kPauseOnFocusLoss] = on;
+}
+
 bool Settings::offeredGameSpeed(long long percent) {
   return percent >= kSlowestGameSpeed && percent <= 100 && percent % kGameSpeedStep == 0;
 }
@@ -275,16 +309,26 @@ void Settings::setGameSpeedForRun(int percent) {
   v_.runSpeed = clamped - clamped % kGameSpeedStep;
 }
 
-bool Settings::bindKey(KeyAction action, const std::string& input) {
-  if (!bindable(input)) return false;
-  std::string& mine = v_.keys[index(action)];
-  if (mine == input) return true;
+std::string Settings::keyRefusal(KeyAction action, const std::string& input) const {
+  if (input == "f11" || input == "f3") return "F11 and F3 belong to the window";
+  if (!bindable(input)) return "That key cannot be used";
+  const std::string& mine = v_.keys[index(action)];
+  if (mine == input) return "";
   // Neither the key taken nor the one a swap hands on may break the screen's rules (Back on a
   // key the menus steer with, Escape on anything but Back).
-  if (!fitsAction(index(action), input)) return false;
+  if (!fitsAction(index(action), input))
+    return action == KeyAction::Back ? "Back cannot take a menu key" : "Esc belongs to Back";
   for (int a = 0; a < kKeyActions; ++a) {
-    if (v_.keys[a] == input && !fitsAction(a, mine)) return false;
+    if (v_.keys[a] == input && !fitsAction(a, mine))
+      return a == kBackIndex ? "Back would get a menu key" : "Esc belongs to Back";
   }
+  return "";
+}
+
+bool Settings::bindKey(KeyAction action, const std::string& input) {
+  if (!keyRefusal(action, input).empty()) return false;
+  std::string& mine = v_.keys[index(action)];
+  if (mine == input) return true;
   for (std::string& other : v_.keys) {
     if (other == input) other = mine;  // a swap: the other action takes the freed key
   }

@@ -29,7 +29,7 @@ using KeyMap = std::array<std::string, kKeyActions>;
 ///
 ///   {"musicVolume":100, "effectsVolume":100, "fullscreen":false,
 ///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false, "ghost":true,
-///    "gameSpeed":100,
+///    "gameSpeed":100, "stickDeadZone":35, "rumble":true, "pauseOnFocusLoss":true,
 ///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"}}
 class Settings {
  public:
@@ -39,6 +39,9 @@ class Settings {
   static constexpr int kMaxWindowW = 7680, kMaxWindowH = 4320;
   static constexpr int kDefaultWindowW = 960, kDefaultWindowH = 640;
   static constexpr int kSlowestGameSpeed = 50, kGameSpeedStep = 10;
+  /// The stick's dead zone in percent of its reach, in steps of 5.
+  static constexpr int kMinDeadZone = 10, kMaxDeadZone = 60, kDefaultDeadZone = 35,
+                       kDeadZoneStep = 5;
 
   /// Defaults, not yet read from a file.
   Settings(Score2& files, LogFn log);
@@ -93,6 +96,19 @@ class Settings {
   /// A whole number of percent the game offers (50, 60, ... 100).
   static bool offeredGameSpeed(long long percent);
 
+  /// How far the pad's stick must lean before it moves anything, in percent (10 to 60).
+  int stickDeadZone() const { return v_.deadZone; }
+  /// Clamped to the range.
+  void setStickDeadZone(int percent);
+
+  /// A pad that can shakes briefly on a death and a win.
+  bool rumble() const { return v_.rumble; }
+  void setRumble(bool on);
+
+  /// A level pauses when the window loses the focus (a lost pad pauses it always).
+  bool pauseOnFocusLoss() const { return v_.pauseOnFocusLoss; }
+  void setPauseOnFocusLoss(bool on);
+
   const KeyMap& keys() const { return v_.keys; }
   const std::string& key(KeyAction action) const { return v_.keys[index(action)]; }
   /// Puts `action` on `input`. An action that had that key takes the old key of `action`, so
@@ -100,6 +116,9 @@ class Settings {
   /// it or the swap would put Back on a key the menus steer with or Escape on another action
   /// (the reader refuses a file's key table on the same rules).
   bool bindKey(KeyAction action, const std::string& input);
+  /// Why bindKey would refuse `input` for `action`, in a few words for the settings screen;
+  /// empty when it would take it.
+  std::string keyRefusal(KeyAction action, const std::string& input) const;
   void resetKeys();
   static KeyMap defaultKeys();
   /// Keyboard keys only: a short lower-case name without spaces, not a gamepad or window
@@ -133,6 +152,9 @@ class Settings {
     bool ghost = true;
     int speed = 100;
     std::optional<int> runSpeed;  // --game-speed, until the player sets one
+    int deadZone = kDefaultDeadZone;
+    bool rumble = true;
+    bool pauseOnFocusLoss = true;
     KeyMap keys = defaultKeys();
   };
   Values v_;

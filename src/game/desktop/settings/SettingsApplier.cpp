@@ -44,7 +44,10 @@ void SettingsApplier::volumes() {
 
 void SettingsApplier::window() { engine_.setWindowMode(savedMode(settings_)); }
 
-void SettingsApplier::keys() { engine_.input.setBindings(keyBindings(settings_.keys())); }
+void SettingsApplier::keys() {
+  engine_.input.setBindings(keyBindings(settings_));
+  engine_.setStickDeadZone(static_cast<float>(settings_.stickDeadZone()) / 100.0f);
+}
 
 void SettingsApplier::onScreenButtons() {
   eng::ControlsShown shown = eng::ControlsShown::UnlessKeys;

@@ -24,7 +24,8 @@ class SettingsApplier {
   void gameSpeed();
   /// Music and effects volumes of Sound.
   void volumes();
-  /// The player's keys into the one table every key goes through.
+  /// The player's keys into the one table every key goes through (with whether a lost focus
+  /// pauses), and the stick's dead zone.
   void keys();
   /// Fullscreen or the window's size, as the settings say (the settings screen).
   void window();

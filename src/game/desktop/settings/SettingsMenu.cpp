@@ -6,6 +6,7 @@
 
 #include "engine/App.h"
 #include "engine/display/Display.h"
+#include "engine/input/Bindings.h"
 #include "engine/scene/Stage.h"
 #include "engine/system/Banner.h"
 #include "game/classes/Sound.h"
@@ -28,13 +29,17 @@ constexpr eng::Color kLabel{214, 222, 235, 255};
 
 constexpr float kBoardLeft = 14, kBoardTop = 8, kBoardW = 452, kBoardH = 304;
 constexpr float kLabelLeft = 30;
-constexpr float kButtonH = 24;
+constexpr float kButtonH = 22;
 constexpr float kTextSize = 13;
 constexpr float kBarLeft = 196, kBarW = 140, kBarH = 12;
 
-constexpr float kMusicY = 52, kEffectsY = 80, kDisplayY = 110, kButtonsY = 140, kBannerY = 170;
-constexpr float kSpeedY = 200, kKeysY = 230, kKeys2Y = 258, kDoneY = 290;
-constexpr float kSpeedTextX = 266;  // centred between the speed's buttons
+constexpr float kMusicY = 46, kEffectsY = 71, kDisplayY = 96, kButtonsY = 121, kBannerY = 146;
+constexpr float kSpeedY = 171, kPadY = 196, kFocusY = 221, kKeysY = 246, kKeys2Y = 271;
+constexpr float kDoneY = 296;
+constexpr float kSpeedTextX = 266;     // centred between the speed's buttons
+constexpr float kDeadZoneTextX = 212;  // centred between the dead zone's buttons
+constexpr float kToggleX = 346;        // the ghost's On/Off
+constexpr float kPadToggleX = 370;     // rumble's and the focus's, one above the other
 
 constexpr std::array<KeyAction, kKeyActions> kActions{
     KeyAction::Left, KeyAction::Right, KeyAction::Jump, KeyAction::Back, KeyAction::Retry};
@@ -129,7 +134,7 @@ void SettingsMenu::build(eng::Group& panel) {
   board.paint.stroke = kBoardEdge;
   board.paint.strokeWidth = 1.5f;
 
-  eng::Text& title = d.newText(panel, "Settings", 0, kBoardTop + 8, 18, true);
+  eng::Text& title = d.newText(panel, "Settings", 0, kBoardTop + 3, 16, true);
   title.setX(config::kContentWidth / 2);
 
   addVolumeRow(panel, "Music", kMusicY, true);
@@ -164,7 +169,7 @@ void SettingsMenu::build(eng::Group& panel) {
   });
   // Close beside the banner's button, so that Right from it comes here.
   addText(panel, "Ghost", 266, kBannerY, kTextSize);
-  addButton(panel, "ghost", 346, kBannerY, 60, [this] {
+  addButton(panel, "ghost", kToggleX, kBannerY, 60, [this] {
     settings_.setGhost(!settings_.ghost());
     changed();
   });
@@ -174,6 +179,22 @@ void SettingsMenu::build(eng::Group& panel) {
   addButton(panel, "speedDown", 176, kSpeedY, 28, [this] { stepGameSpeed(-1); });
   speedText_ = addText(panel, "", kSpeedTextX, kSpeedY, kTextSize);
   addButton(panel, "speedUp", 356, kSpeedY, 28, [this] { stepGameSpeed(1); });
+
+  addText(panel, "Stick dead zone", kLabelLeft, kPadY, kTextSize);
+  addButton(panel, "deadZoneDown", 176, kPadY, 28, [this] { stepDeadZone(-1); });
+  deadZoneText_ = addText(panel, "", kDeadZoneTextX, kPadY, kTextSize);
+  addButton(panel, "deadZoneUp", 248, kPadY, 28, [this] { stepDeadZone(1); });
+  addText(panel, "Rumble", 278, kPadY, kTextSize);
+  addButton(panel, "rumble", kPadToggleX, kPadY, 60, [this] {
+    settings_.setRumble(!settings_.rumble());
+    changed();
+  });
+
+  addText(panel, "Pause when the window loses focus", kLabelLeft, kFocusY, kTextSize);
+  addButton(panel, "pauseOnFocusLoss", kPadToggleX, kFocusY, 60, [this] {
+    settings_.setPauseOnFocusLoss(!settings_.pauseOnFocusLoss());
+    changed();
+  });
 
   addText(panel, "Keys", kLabelLeft, kKeysY, kTextSize);
   for (std::size_t i = 0; i < kActions.size(); ++i) {
@@ -317,6 +338,15 @@ void SettingsMenu::refresh() {
   }
   setLabel("banner", s.banners() ? "On" : "Off", s.banners());
   setLabel("ghost", s.ghost() ? "On" : "Off", s.ghost());
+  setLabel("rumble", s.rumble() ? "On" : "Off", s.rumble());
+  setLabel("pauseOnFocusLoss", s.pauseOnFocusLoss() ? "On" : "Off", s.pauseOnFocusLoss());
+  setLabel("deadZoneDown", "-");
+  setLabel("deadZoneUp", "+");
+  if (eng::Text* t = deadZoneText_.get()) {
+    const float y = t->y();
+    t->setText(std::to_string(s.stickDeadZone()) + " %");
+    t->setPosition(kDeadZoneTextX, y);
+  }
   setLabel("speedDown", "-");
   setLabel("speedUp", "+");
   if (eng::Text* t = speedText_.get()) {
@@ -335,15 +365,23 @@ void SettingsMenu::refresh() {
   setLabel("done", "Done");
   if (eng::Text* hint = hint_.get()) {
     const float y = hint->y();
-    hint->setText(waiting_ ? "Press the new key for " + keyCaption(*waiting_) +
-                                 " (Esc or a click cancels)"
-                           : "Back closes");
+    std::string text = "Back closes";
+    if (waiting_ && !refusal_.empty())
+      text = refusal_ + ": press another key";
+    else if (waiting_)
+      text = "Press the new key for " + keyCaption(*waiting_) + " (Esc or a click cancels)";
+    hint->setText(text);
     hint->setPosition(kLabelLeft + hint->width() / 2, y);
   }
 }
 
 void SettingsMenu::stepGameSpeed(int steps) {
   settings_.setGameSpeed(settings_.gameSpeed() + steps * Settings::kGameSpeedStep);
+  changed();
+}
+
+void SettingsMenu::stepDeadZone(int steps) {
+  settings_.setStickDeadZone(settings_.stickDeadZone() + steps * Settings::kDeadZoneStep);
   changed();
 }
 
@@ -390,8 +428,14 @@ void SettingsMenu::stepSize(int delta) {
   applier_.window();
 }
 
+std::string SettingsMenu::hint() const {
+  const eng::Text* t = hint_.get();
+  return t ? t->text() : "";
+}
+
 void SettingsMenu::waitForKey(KeyAction action) {
   waiting_ = action;
+  refusal_.clear();
   refresh();
 }
 
@@ -400,11 +444,16 @@ bool SettingsMenu::onKey(const eng::KeyEvent& e) {
   if (waiting_) {
     if (e.phase != eng::KeyPhase::Down) return true;  // the press that started the wait lifts
     const KeyAction action = *waiting_;
-    waiting_.reset();
-    // Escape cancels the wait, as a gamepad button (or anything else not a key) does; another
-    // keyboard key binds.
-    if (input != kCancelKey && Settings::bindable(input) && settings_.bindKey(action, input))
-      changed();
+    // Escape cancels the wait, as a gamepad button (or anything else not a key) does; a key
+    // the action may not take says why and the wait goes on; another key binds.
+    if (input == kCancelKey || !eng::isKeyboardKey(input)) {
+      waiting_.reset();
+    } else if (std::string why = settings_.keyRefusal(action, input); !why.empty()) {
+      refusal_ = std::move(why);
+    } else {
+      waiting_.reset();
+      if (settings_.bindKey(action, input)) changed();
+    }
     refresh();
     return true;
   }

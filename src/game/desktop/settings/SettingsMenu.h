@@ -23,11 +23,12 @@ class Sound;
 
 /// The settings screen: a panel over the current screen (the main menu, or a level's pause
 /// overlay, so the run stands still under it) with the music and effects volumes, fullscreen
-/// or the window's size, the on-screen buttons, the banner, the ghost, the game speed and the
-/// keys. While open it is the modal layer and takes every key: the focus moves among its
-/// buttons, Enter or the gamepad's A presses, Back closes. A key button waits for the next key
-/// pressed and puts its action on it; a click or a gamepad button cancels the wait. Every
-/// change is saved and applied at once.
+/// or the window's size, the on-screen buttons, the banner, the ghost, the game speed, the
+/// stick's dead zone, rumble, pausing on a lost focus and the keys. While open it is the modal
+/// layer and takes every key: the focus moves among its buttons, Enter or the gamepad's A presses,
+/// Back closes. A key button waits for the next key pressed and puts its action on it; a click or a
+/// gamepad button cancels the wait; a key it may not take is refused with the reason on the board,
+/// and the wait goes on. Every change is saved and applied at once.
 class SettingsMenu {
  public:
   SettingsMenu(eng::Engine& engine, Settings& settings, SettingsApplier& applier, Sound& sound)
@@ -41,13 +42,17 @@ class SettingsMenu {
 
   /// A button while open, by name: "musicDown", "musicUp", "effectsDown", "effectsUp",
   /// "fullscreen", "sizeDown", "sizeUp", "buttons.auto", "buttons.always", "buttons.never",
-  /// "banner", "ghost", "speedDown", "speedUp", "key.left", "key.right", "key.jump", "key.back",
+  /// "banner", "ghost", "speedDown", "speedUp", "deadZoneDown", "deadZoneUp", "rumble",
+  /// "pauseOnFocusLoss", "key.left", "key.right", "key.jump", "key.back",
   /// "key.retry", "resetKeys", "done". Null when closed or unknown.
   eng::DisplayObject* button(const std::string& name) const;
   /// The action waiting for its new key, if any.
   std::optional<KeyAction> waitingFor() const { return waiting_; }
   /// The text shown on a button ("" when none).
   std::string label(const std::string& name) const;
+  /// The line at the foot of the board (what a waiting key button wants, why a key was
+  /// refused).
+  std::string hint() const;
 
   /// Window sizes the size buttons step through.
   static constexpr int kSizes[][2] = {{480, 320},  {720, 480},  {960, 640},
@@ -80,6 +85,7 @@ class SettingsMenu {
   void stepVolume(bool music, int delta);
   void stepSize(int delta);
   void stepGameSpeed(int steps);
+  void stepDeadZone(int steps);
   void waitForKey(KeyAction action);
   bool onKey(const eng::KeyEvent& e);
 
@@ -91,8 +97,9 @@ class SettingsMenu {
   eng::Ref<eng::DisplayObject> previousModal_, previousFocus_;
   std::vector<Button> buttons_;
   eng::Ref<eng::Rect> musicBar_, effectsBar_;
-  eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, speedText_, hint_;
+  eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, speedText_, deadZoneText_, hint_;
   std::optional<KeyAction> waiting_;
+  std::string refusal_;  // why the last key pressed for the waiting button was not taken
   std::function<void()> closed_;
   bool bannerWasShown_ = false;
 };
