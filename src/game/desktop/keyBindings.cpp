@@ -94,8 +94,9 @@ eng::Bindings keyBindings() {
       B{"backspace", kBackKey},
       B{"back", kBackKey},
       B{"r", kRetryKey},
+      B{"x", kWatchKey},
       // Gamepad: d-pad and left stick steer and navigate, A jumps and presses, B and Start go
-      // back, Y retries.
+      // back, Y retries, X watches.
       left("pad_left", true),
       left("stick_left", true),
       right("pad_right", true),
@@ -109,6 +110,7 @@ eng::Bindings keyBindings() {
       B{"pad_start", kBackKey},
       B{"pad_back", kBackKey},
       B{"pad_y", kRetryKey},
+      B{"pad_x", kWatchKey},
       // The window lost the focus, or the pad in use was unplugged: a level pauses.
       B{"focus_lost", kPauseKey},
       B{"pad_lost", kPauseKey},

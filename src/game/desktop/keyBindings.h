@@ -12,6 +12,7 @@ namespace lumidor {
 inline constexpr const char* kBackKey = "back";    ///< pause, close, go back, the exit question
 inline constexpr const char* kRetryKey = "retry";  ///< restart the level at once
 inline constexpr const char* kPauseKey = "pause";  ///< opens the pause overlay, never closes it
+inline constexpr const char* kWatchKey = "watch";  ///< on the map: watch the focused level's best
 
 /// Every key of the keyboard, the gamepad and the replays, in one table: the arrows (and A/D,
 /// W, Space) hold the level's on-screen controls, and move or press the focus where no control

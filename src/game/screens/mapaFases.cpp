@@ -27,9 +27,12 @@ constexpr eng::Color kTitleColour{255, 250, 235, 255};
 constexpr eng::Color kTitleShadow{20, 30, 50, 255};
 constexpr float kArrowW = 249, kArrowH = 233, kArrowScale = 0.2f;
 constexpr float kButtonW = 80, kButtonH = 81, kButtonScale = 0.5f;
-// The watch badge sits on a level button's lower right corner.
+// The watch badge sits beside a level button's lower right corner, clear of the focus ring
+// (3 points out, 2 wide) drawn around the button; the watch key's glyph above it.
 constexpr float kWatchW = 29, kWatchH = 30, kWatchScale = 0.6f;
-constexpr float kWatchDx = 24, kWatchDy = 14;
+constexpr float kWatchDx = 35, kWatchDy = 14;
+constexpr float kGlyphSize = 9;
+constexpr const char* kWatchGlyph = "X";
 
 }  // namespace
 
@@ -51,7 +54,29 @@ void mapaFases::create(eng::Group& group, eng::Group&) {
   game_.timerStash.cancelAll();
 
   build(group);
-  backListener_ = onBackKey(game_.engine.events, [this] { back(); });
+  // The back key does what the back arrow does; the watch key plays the focused level's best
+  // run, as its badge does.
+  keyListener_ = game_.engine.events.addKey([this](const eng::KeyEvent& e) {
+    const bool watch = e.keyName == kWatchKey;
+    if (!watch && e.keyName != kBackKey) return false;
+    if (e.phase != eng::KeyPhase::Down) return true;
+    if (watch) {
+      watchFocused();
+    } else {
+      back();
+    }
+    return true;
+  });
+}
+
+void mapaFases::watchFocused() {
+  const eng::DisplayObject* focused = game_.engine.input.focused();
+  for (const Watchable& w : watchable_) {
+    if (w.button.get() != focused || !focused) continue;
+    game_.sound.clickDefault();
+    game_.runs.watch(w.scene);
+    return;
+  }
 }
 
 void mapaFases::build(eng::Group& group) {
@@ -62,7 +87,9 @@ void mapaFases::build(eng::Group& group) {
 
   const ProgressGrid grid = ProgressGrid::load(game_.score2);
   eng::DisplayObject* firstOpen = nullptr;
+  eng::DisplayObject* lastPlayed = nullptr;
   std::string lastOpen;
+  const std::string& played = game_.runs.lastLevel();
   for (int i = 1; i <= kButtons; ++i) {
     const bool unlocked = grid.unlocked(world_.gridRow, i);
     const std::string scene = world_.levelPrefix + std::to_string(i);
@@ -87,6 +114,9 @@ void mapaFases::build(eng::Group& group) {
       });
     }
     if (!firstOpen) firstOpen = &button;
+    // A sub-level ("mundo01.fase13_2") is played from its level's button.
+    if (played == scene || played.starts_with(scene + "_")) lastPlayed = &button;
+    buttons_[static_cast<size_t>(i - 1)] = button;
     lastOpen = scene;
   }
   addWatchIcons(group, grid);
@@ -95,8 +125,10 @@ void mapaFases::build(eng::Group& group) {
 
   eng::DisplayObject& backArrow = addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
   addArrow(group, "img/avancar.png", kForwardX, &mapaFases::forward);
-  // Keys start on the first level that can be played (on world 2, the back arrow).
-  game_.engine.input.setFocus(firstOpen ? firstOpen : &backArrow);
+  // Keys start on the level played last, else on the first level that can be played (on world
+  // 2, the back arrow).
+  eng::DisplayObject* start = lastPlayed ? lastPlayed : firstOpen;
+  game_.engine.input.setFocus(start ? start : &backArrow);
 
   // The title goes last so that it is drawn above everything; its shadow one point behind.
   eng::Text& shadow = display.newText(group, world_.title, 0, kTitleTop, kTitleSize);
@@ -119,6 +151,15 @@ void mapaFases::addWatchIcons(eng::Group& group, const ProgressGrid& grid) {
     icon.setScale(kWatchScale, kWatchScale);
     icon.setPosition(at.x + kWatchDx, at.y + kWatchDy);
     icon.myName = "watch." + scene;
+    // Keys reach it through its level's button (the watch key), not as a stop of its own.
+    icon.focusable = false;
+    watchable_.push_back({buttons_[static_cast<size_t>(i - 1)], scene});
+    const float badgeTop = at.y + kWatchDy - kWatchH * kWatchScale / 2;
+    eng::Text& glyph =
+        display.newText(group, kWatchGlyph, 0, badgeTop - kGlyphSize - 1, kGlyphSize, true);
+    glyph.setX(at.x + kWatchDx);
+    glyph.color = eng::Color{255, 255, 255, 255};
+    glyph.myName = "watchKey." + scene;
     icon.setTouchListener([this, scene](const eng::TouchEvent& e) {
       if (e.phase == eng::TouchPhase::Ended) {
         game_.sound.clickDefault();
@@ -177,8 +218,8 @@ void mapaFases::forward() {
 }
 
 void mapaFases::clean() {
-  game_.engine.events.remove(backListener_);
-  backListener_ = 0;
+  game_.engine.events.remove(keyListener_);
+  keyListener_ = 0;
   game_.log("cleaned main menu");
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/App.h"
 #include "engine/display/DisplayObject.h"
@@ -84,6 +85,7 @@ class mapaFases : public eng::Scene {
   void addWatchIcons(eng::Group& group, const ProgressGrid& grid);
   eng::DisplayObject& addArrow(eng::Group& group, const char* image, float x,
                                void (mapaFases::*act)());
+  void watchFocused();
   void openLevel(const std::string& scene);
   void notReady(int i);
   void back();
@@ -92,7 +94,13 @@ class mapaFases : public eng::Scene {
   Game& game_;
   const MapaWorld& world_;
   std::shared_ptr<SceneRecord> received_;
-  eng::ListenerId backListener_ = 0;  ///< the back key does what the back arrow does
+  eng::ListenerId keyListener_ = 0;                             ///< the back and watch keys
+  std::array<eng::Ref<eng::DisplayObject>, kButtons> buttons_;  ///< the open ones
+  struct Watchable {
+    eng::Ref<eng::DisplayObject> button;
+    std::string scene;
+  };
+  std::vector<Watchable> watchable_;
 };
 
 }  // namespace lumidor

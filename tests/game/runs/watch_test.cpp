@@ -142,26 +142,57 @@ TEST_F(Watching, ASettingTheRunChangesAppliesWhileItPlaysAndIsNeitherSavedNorKep
   EXPECT_EQ(snapshot(data.path()), before);
 }
 
-TEST_F(Watching, TheMapTakesKeysAndTheGamepadToTheWatchIcon) {
+TEST_F(Watching, OnTheMapTheWatchKeyPlaysTheFocusedLevelsBestAndTheBadgeIsNoStop) {
   struct Device {
     const char* right;
-    const char* press;
+    const char* left;
+    const char* watch;
   };
-  for (const Device& d : {Device{"right", "enter"}, Device{"pad_right", "pad_a"}}) {
+  for (const Device& d : {Device{"right", "left", "x"}, Device{"pad_right", "pad_left", "pad_x"}}) {
+    SCOPED_TRACE(d.watch);
     auto t = gameOn(data.path(), "mapaFases");
     eng::Engine& e = t->engine();
-    for (const char* key : {d.right, d.press}) {
-      e.playerKey(key, eng::KeyPhase::Down);
-      e.playerKey(key, eng::KeyPhase::Up);
-      t->frames(1);
-      if (key == d.right) {
-        EXPECT_EQ(e.input.focused(), named(*t, "watch.mundo01.fase1")) << d.right;
-      }
-    }
+    const eng::DisplayObject* level1 = e.input.focused();
+    ASSERT_NE(level1, nullptr);
+    const eng::DisplayObject* badge = named(*t, "watch.mundo01.fase1");
+    ASSERT_NE(badge, nullptr);
+    // Right goes on to level 2, not to the badge; Left comes back to level 1.
+    e.playerKey(d.right, eng::KeyPhase::Down);
+    e.playerKey(d.right, eng::KeyPhase::Up);
     t->frames(1);
-    EXPECT_EQ(t->sceneName(), kLevel1) << d.press;
-    EXPECT_TRUE(t->game().runs.watching()) << d.press;
+    EXPECT_NE(e.input.focused(), badge);
+    EXPECT_NE(e.input.focused(), level1);
+    EXPECT_GT(e.input.focused()->x(), level1->x());
+    // The watch key on a level with no best run does nothing.
+    e.playerKey(d.watch, eng::KeyPhase::Down);
+    e.playerKey(d.watch, eng::KeyPhase::Up);
+    t->frames(2);
+    EXPECT_EQ(t->sceneName(), "mapaFases");
+    e.playerKey(d.left, eng::KeyPhase::Down);
+    e.playerKey(d.left, eng::KeyPhase::Up);
+    t->frames(1);
+    EXPECT_EQ(e.input.focused(), level1);
+    e.playerKey(d.watch, eng::KeyPhase::Down);
+    e.playerKey(d.watch, eng::KeyPhase::Up);
+    t->frames(2);
+    EXPECT_EQ(t->sceneName(), kLevel1);
+    EXPECT_TRUE(t->game().runs.watching());
   }
+}
+
+TEST_F(Watching, TheMapsBadgeAndItsKeyLieClearOfTheFocusRing) {
+  auto t = gameOn(data.path(), "mapaFases");
+  const eng::DisplayObject* level1 = t->engine().input.focused();
+  ASSERT_NE(level1, nullptr);
+  // The ring: 3 points around the button, 2 points wide on each side of its line.
+  const eng::Bounds button = level1->contentBounds();
+  const float ringRight = button.xMax + 3 + 2;
+  for (const char* name : {"watch.mundo01.fase1", "watchKey.mundo01.fase1"}) {
+    const eng::DisplayObject* o = named(*t, name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_GT(o->contentBounds().xMin, ringRight) << name;
+  }
+  EXPECT_EQ(dynamic_cast<const eng::Text*>(named(*t, "watchKey.mundo01.fase1"))->text(), "X");
 }
 
 TEST_F(Watching, TheResultScreenOfAWinOffersTheBestRun) {

@@ -254,6 +254,27 @@ TEST_F(LevelMap, TheKeyboardFocusSkipsLockedButtonsAndEnterOpensALevel) {
   EXPECT_NE(t.sceneName(), "mapaFases");
 }
 
+TEST(LevelMapFocus, KeysStartOnTheLevelPlayedLast) {
+  struct Case {
+    const char* played;
+    int button;
+  };
+  for (const Case& c : {Case{"mundo01.fase3", 3}, Case{"mundo01.fase13_2", 13}}) {
+    SCOPED_TRACE(c.played);
+    test::TestGame t;
+    t.write("level.json", gridWithRow1({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}).dump());
+    t.boot(c.played);
+    t.frames(3);
+    t.gotoScene("mapaFases");
+    ASSERT_EQ(t.sceneName(), "mapaFases");
+    auto& map = *dynamic_cast<mapaFases*>(t.engine().scenes.current());
+    const eng::DisplayObject* f = t.engine().input.focused();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->x(), map.buttonCentre(c.button).x);
+    EXPECT_EQ(f->y(), map.buttonCentre(c.button).y);
+  }
+}
+
 // A world whose buttons lead to test scenes, of which only level 1 is built.
 constexpr MapaWorld kHalfBuiltWorld{.gridRow = 1,
                                     .background = {0, 0, 0, 255},
