@@ -5,7 +5,7 @@
 //            of the level's bodies stepped beside it (what the game moves by hand moved
 //            there too); mallocs per steady frame
 //   render   CPU time of every thread (Mesa's GL threads included) per frame in a real window,
-//            against a raw SDL program drawing the same visible sprites with plain calls
+//            against the SDL calls our renderer made for that frame, made again alone
 //   idle     a frame that changes nothing, as % of a core at 30 frames a second
 //   start    process start to the first frame shown and exit, against a minimal SDL window
 //   change   the frame that enters a scene (and the two after it), first and later visits
@@ -13,7 +13,6 @@
 // Run under a display (`xvfb-run -s "-screen 0 1280x800x24"` when there is none).
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -35,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "DrawList.h"
 #include "MallocCount.h"
 #include "Route.h"
 #include "Scenes.h"
@@ -181,104 +180,6 @@ struct Run {
 };
 
 // ---------------------------------------------------------------------------------------------
-// The anchor: the same visible sprites through plain SDL calls.
-
-struct Sprite {
-  SDL_Texture* texture;  // null: a filled box
-  SDL_FRect dst;
-  double angle;
-  SDL_Color colour;
-};
-
-class Anchor {
- public:
-  Anchor(int w, int h, const fs::path& assets) : assets_(assets), w_(w), h_(h) {
-    window_ = SDL_CreateWindow("anchor", 0, 0, w, h, 0);
-    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  }
-  ~Anchor() {
-    for (auto& [f, t] : textures_) SDL_DestroyTexture(t);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-  }
-  bool ok() const { return renderer_ != nullptr; }
-
-  /// What a raw program would draw for this frame: every visible leaf on screen.
-  void capture(eng::Group& root) {
-    sprites_.clear();
-    const float s = std::min(w_ / 480.0f, h_ / 320.0f);
-    const eng::Affine view{s, 0, 0, s, (w_ - 480 * s) / 2, (h_ - 320 * s) / 2};
-    walk(root, view, 1.0f);
-  }
-  void draw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const Sprite& sp : sprites_) {
-      if (sp.texture) {
-        SDL_SetTextureAlphaMod(sp.texture, sp.colour.a);
-        SDL_RenderCopyExF(renderer_, sp.texture, nullptr, &sp.dst, sp.angle, nullptr,
-                          SDL_FLIP_NONE);
-      } else {
-        SDL_SetRenderDrawColor(renderer_, sp.colour.r, sp.colour.g, sp.colour.b, sp.colour.a);
-        SDL_RenderFillRectF(renderer_, &sp.dst);
-      }
-    }
-    SDL_RenderPresent(renderer_);
-  }
-
- private:
-  void walk(const eng::DisplayObject& obj, const eng::Affine& parent, float alpha) {
-    if (!obj.isVisible()) return;
-    const float a = alpha * obj.alpha();
-    if (a <= 0) return;
-    const eng::Affine t = parent * obj.localTransform();
-    if (const auto* g = dynamic_cast<const eng::Group*>(&obj)) {
-      for (const auto& c : g->children()) walk(*c, t, a);
-      return;
-    }
-    const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
-    const float w = obj.width() * sx, h = obj.height() * sy;
-    Sprite sp{nullptr,
-              {t.tx - w / 2, t.ty - h / 2, w, h},
-              std::atan2(t.b, t.a) * 180.0 / 3.14159265358979,
-              {255, 255, 255, 255}};
-    if (sp.dst.x > w_ || sp.dst.y > h_ || sp.dst.x + w < 0 || sp.dst.y + h < 0) return;
-    eng::Color c{255, 255, 255, 255};
-    if (const auto* img = dynamic_cast<const eng::Image*>(&obj)) {
-      sp.texture = texture(img->file());
-    } else if (const auto* r = dynamic_cast<const eng::Rect*>(&obj)) {
-      c = r->paint.fill;
-    } else if (const auto* rr = dynamic_cast<const eng::RoundedRect*>(&obj)) {
-      c = rr->paint.fill;
-    } else if (const auto* ci = dynamic_cast<const eng::Circle*>(&obj)) {
-      c = ci->paint.fill;
-    } else if (const auto* tx = dynamic_cast<const eng::Text*>(&obj)) {
-      c = tx->color;
-    }
-    sp.colour = {c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * a))};
-    sprites_.push_back(sp);
-  }
-  SDL_Texture* texture(const std::string& file) {
-    auto it = textures_.find(file);
-    if (it != textures_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, (assets_ / file).string().c_str());
-    if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // the same filtering as ours
-    }
-    return textures_[file] = t;
-  }
-
-  fs::path assets_;
-  float w_, h_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::map<std::string, SDL_Texture*> textures_;
-  std::vector<Sprite> sprites_;
-};
-
-// ---------------------------------------------------------------------------------------------
 
 constexpr int kWarmup = 60;
 
@@ -393,8 +294,7 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
   if (!run.in(row)) return;
   eng::Engine& e = *run.engine;
   auto ours = eng::Renderer::window(e.assets, e.fonts, w, h, "ours");
-  Anchor anchor(w, h, e.options.assetDir);
-  if (!ours || !anchor.ok()) return add(row.name, "no window", 0, 0, "window", false);
+  if (!ours) return add(row.name, "no window", 0, 0, "window", false);
   const std::string size = std::to_string(w) + "x" + std::to_string(h);
   std::vector<double> oursCpu, anchorCpu, idleCpu, oursWall;
   auto frame = [&] {
@@ -402,19 +302,24 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   };
-  for (int i = 0; i < kWarmup; ++i) {  // pictures decoded and uploaded on both sides
-    frame();
+  // The anchor: the calls our renderer made for this frame, made again and nothing else.
+  auto record = [&] {
+    table::drawList::startRecording();
     ours->invalidate();
     ours->render(e.stage, {});
-    anchor.capture(e.stage.root());
-    anchor.draw();
+    table::drawList::stopRecording();
+  };
+  for (int i = 0; i < kWarmup; ++i) {  // pictures decoded and uploaded
+    frame();
+    record();
+    table::drawList::replay();
   }
   constexpr int kReps = 12, kPerRep = 10;
   for (int rep = 0; rep < kReps; ++rep) {
     double oc = 0, ac = 0, ow = 0;
     for (int i = 0; i < kPerRep; ++i) {
       frame();
-      anchor.capture(e.stage.root());
+      record();
       const bool oursFirst = rng() % 2 == 0;
       for (int side = 0; side < 2; ++side) {
         const double c0 = cpuSeconds(), w0 = wallSeconds();
@@ -424,7 +329,7 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
           oc += cpuSeconds() - c0;
           ow += wallSeconds() - w0;
         } else {
-          anchor.draw();
+          table::drawList::replay();
           ac += cpuSeconds() - c0;
         }
       }
