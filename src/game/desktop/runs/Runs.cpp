@@ -275,7 +275,8 @@ void Runs::levelEnded() {
   info.speed = speed_;
   const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
   keep(text);
-  if (!info.win || partWay_) return;
+  // A level without a best run's name (a level file's) keeps its plays but no best one.
+  if (!info.win || partWay_ || bestName(scene_).empty()) return;
   const auto best = this->best(scene_);
   // Only a faster win replaces the best run (a stale one gives way to any win).
   if (!best || best->stale || !best->win || info.time < best->time) save(bestName(scene_), text);

@@ -1,0 +1,68 @@
+#pragma once
+
+// A level written as a JSON file ("version": 1, see docs/levels.md): read into a plan of the
+// same records world 1's tables use, which a FileLevel builds through the level skeleton.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/mundo01/levelPieces.h"
+#include "game/mundo01/levelSkeleton.h"
+
+namespace lumidor {
+
+/// One entry of a level file's "pieces", in drawing order (back to front).
+struct PlanPiece {
+  enum class Kind { Picture, Box, Key, Rocks, Goal, StartBlock, Hero, Controls };
+  Kind kind = Kind::Picture;
+  std::string file;   ///< a picture's file under the assets, "img/..."
+  std::string tag;    ///< "" for none
+  Picture picture{};  ///< its file and tag point into the strings above once built
+  Box box{};
+  eng::Vec2 at{};  ///< a key's centre
+  std::optional<Orbit> orbit;
+  std::vector<TweenLink> chain;
+  bool gate = false;  ///< taking a key raises it
+};
+
+/// What a level file asks for. The settings carry no name, score or unlock of their own: the
+/// place that plays the file gives those.
+struct LevelPlan {
+  LevelSettings settings;
+  std::vector<PlanPiece> pieces;
+};
+
+/// Why a level file was refused: the field, and what is wrong with it.
+struct LevelFileError {
+  std::string field;  ///< "pieces[3].file", or "" for the file as a whole
+  std::string why;
+};
+
+/// A level file is a few kilobytes; anything past this is not one.
+inline constexpr std::size_t kLevelFileLimit = 512 * 1024;
+inline constexpr int kLevelFileDepth = 8;
+inline constexpr std::size_t kMaxPieces = 1000;
+/// Links of one tween chain, as many as the skeleton keeps.
+inline constexpr std::size_t kMaxChainLinks = 4;
+
+/// Whether a picture named by a level exists ("img/fase5/cenario.png").
+using PictureCheck = std::function<bool(std::string_view file)>;
+
+/// Reads a level file's text; `error` is filled when it returns nothing.
+std::optional<LevelPlan> parseLevelFile(std::string_view text, const PictureCheck& exists,
+                                        LevelFileError& error);
+
+/// The one line a refused file gets: "FILE: FIELD: why".
+std::string describe(const std::string& fileName, const LevelFileError& error);
+
+/// Reads the level file at `file`, its pictures looked for under `assetDir`; when it is
+/// refused, `line` says why in the form above.
+std::optional<LevelPlan> loadLevelFile(const std::filesystem::path& file,
+                                       const std::filesystem::path& assetDir, std::string& line);
+
+}  // namespace lumidor
