@@ -176,6 +176,10 @@ void drawFrame(RenderContext& rc, Stage& stage, const Renderer::Extras& extras) 
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   rc.beginFrame();
+  // Where everything lands first, so what opaque parts in front hide is left out.
+  rc.beginPlan();
+  drawContents(rc, stage, extras);
+  rc.endPlan();
   drawContents(rc, stage, extras);
   rc.endFrame();
 }

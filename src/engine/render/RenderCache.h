@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Occlusion.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -68,6 +69,7 @@ struct RenderContext::Cache {
   struct PictureEntry {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastUsed = 0;
+    TileMask tiles;  // which parts hide what lies behind them
   };
   std::unordered_map<const Picture*, PictureEntry> pictures;
   bool picturesPending = false;   // a picture was not drawn yet: decoding, or over the budget
@@ -97,6 +99,12 @@ struct RenderContext::Cache {
     }
     return v;
   }
+
+  // What opaque parts in front hide, planned in a pass before the frame is drawn.
+  Occlusion occlusion;
+  bool planning = false;
+  // Output pixels asked to be filled this frame, and in the last one drawn.
+  double filled = 0, lastFilled = 0;
 
   // The frame's fingerprint while signing (FNV-1a over every primitive's inputs).
   bool signing = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/display/Assets.h"
+#include "engine/render/FillArea.h"
 #include "engine/render/RenderCache.h"
 #include "engine/render/Renderer.h"
 
@@ -52,6 +53,23 @@ void RenderContext::beginFrame() {
   ++cache_->frame;
   cache_->picturesPending = false;
   cache_->uploadedBytes = 0;
+  cache_->filled = 0;
+}
+
+void RenderContext::beginPlan() {
+  flush();
+  cache_->planning = true;
+  cache_->occlusion.beginPlan(outW, outH);
+}
+
+void RenderContext::endPlan() {
+  cache_->planning = false;
+  cache_->occlusion.resolve();
+}
+
+double RenderContext::overdraw() const {
+  const double area = static_cast<double>(outW) * static_cast<double>(outH);
+  return area > 0 ? cache_->lastFilled / area : 0;
 }
 
 bool RenderContext::picturesPending() const { return cache_->picturesPending; }
@@ -85,7 +103,15 @@ bool RenderContext::culled(const Affine& t, const Bounds& local, float pad) {
   const float y0 = std::min({p0.y, p1.y, p2.y, p3.y}) - pad;
   const float y1 = std::max({p0.y, p1.y, p2.y, p3.y}) + pad;
   // NaN corners fail every comparison and are drawn as before (SDL ignores them).
-  return x1 < 0 || y1 < 0 || x0 > static_cast<float>(outW) || y0 > static_cast<float>(outH);
+  if (x1 < 0 || y1 < 0 || x0 > static_cast<float>(outW) || y0 > static_cast<float>(outH))
+    return true;
+  if (c.signing) return false;
+  if (c.planning) {
+    c.occlusion.add({x0, y0, x1, y1});
+    return false;
+  }
+  // Wholly behind opaque parts drawn later: left out like a primitive off the output.
+  return c.occlusion.next() && c.occlusion.hidden();
 }
 
 void RenderContext::begin(SDL_Texture* texture, bool blended) {
@@ -109,6 +135,9 @@ void RenderContext::flush() {
     SDL_RenderGeometry(renderer_, c.batchTexture, c.vertices.data(),
                        static_cast<int>(c.vertices.size()), c.indices.data(),
                        static_cast<int>(c.indices.size()));
+    c.filled +=
+        geometryArea(c.vertices.data(), c.indices.data(), static_cast<int>(c.indices.size()),
+                     static_cast<float>(outW), static_cast<float>(outH));
   }
   c.vertices.clear();
   c.indices.clear();
@@ -131,7 +160,17 @@ void RenderContext::fillQuad(const Affine& t, float w, float h, Color top, Color
   const float hw = w / 2, hh = h / 2;
   if (culled(t, {-hw, -hh, hw, hh}, 1)) return;
   if (c.signing) return c.signAll(Kind::Quad, c.m, w, h, top, bottom);
-  if (std::fabs(c.m.b) > 1e-6f || std::fabs(c.m.c) > 1e-6f) {
+  const bool turned = std::fabs(c.m.b) > 1e-6f || std::fabs(c.m.c) > 1e-6f;
+  const Vec2 p0 = c.m.apply({-hw, -hh}), p1 = c.m.apply({hw, hh});
+  if (c.planning) {
+    if (!turned) {
+      c.occlusion.setBox(
+          {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)},
+          top.a == 255 && bottom.a == 255, 2);
+    }
+    return;
+  }
+  if (turned) {
     // Turned: smooth edges. Upright boxes stay crisp.
     c.outline.clear();
     c.outline.push_back({-hw, -hh});
@@ -140,12 +179,75 @@ void RenderContext::fillQuad(const Affine& t, float w, float h, Color top, Color
     c.outline.push_back({-hw, hh});
     return fillOutline(h, top, bottom);
   }
-  begin(nullptr, top.a != 255 || bottom.a != 255);
+  const bool blended = top.a != 255 || bottom.a != 255;
+  std::size_t parts = 0;
+  const PixelBox* part = c.occlusion.spans(parts);
+  if (part && software_) {
+    // SDL's software triangles may drop a pixel on the seam of two parts, and round a box's
+    // own edges their own way: the whole box is drawn under each part's clip instead.
+    return fillClipped(part, parts, w, h, top, bottom, blended);
+  }
+  begin(nullptr, blended);
+  if (part) {
+    // Partly hidden: only the parts left, coloured as the whole box would be there.
+    const float span = p1.y - p0.y;
+    auto at = [&](float y) { return span != 0 ? Cache::mix(top, bottom, (y - p0.y) / span) : top; };
+    for (std::size_t k = 0; k < parts; ++k) {
+      const PixelBox& b = part[k];
+      const int first = static_cast<int>(c.vertices.size());
+      c.pixelVertex({b.x0, b.y0}, at(b.y0));
+      c.pixelVertex({b.x1, b.y0}, at(b.y0));
+      c.pixelVertex({b.x1, b.y1}, at(b.y1));
+      c.pixelVertex({b.x0, b.y1}, at(b.y1));
+      for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(first + i);
+    }
+    return;
+  }
   c.vertex({-hw, -hh}, top);
   c.vertex({hw, -hh}, top);
   c.vertex({hw, hh}, bottom);
   c.vertex({-hw, hh}, bottom);
   for (int i : {0, 1, 2, 0, 2, 3}) c.index(i);
+}
+
+void RenderContext::fillClipped(const PixelBox* parts, std::size_t n, float w, float h, Color top,
+                                Color bottom, bool blended) {
+  // The whole box again under each part's clip: the very pixels the whole box would give.
+  auto& c = *cache_;
+  flush();
+  SDL_SetRenderDrawBlendMode(renderer_, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  const float hw = w / 2, hh = h / 2;
+  c.vertex({-hw, -hh}, top);
+  c.vertex({hw, -hh}, top);
+  c.vertex({hw, hh}, bottom);
+  c.vertex({-hw, hh}, bottom);
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  for (std::size_t k = 0; k < n; ++k) {
+    const PixelBox& b = parts[k];
+    const auto x0 = static_cast<int>(std::floor(b.x0)), x1 = static_cast<int>(std::ceil(b.x1));
+    const auto y0 = static_cast<int>(std::floor(b.y0)), y1 = static_cast<int>(std::ceil(b.y1));
+    if (x0 >= x1 || y0 >= y1) continue;
+    const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderGeometry(renderer_, nullptr, c.vertices.data(), 4, kQuad, 6);
+    c.filled += boxArea({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}, static_cast<float>(outW),
+                        static_cast<float>(outH));
+  }
+  c.vertices.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderContext::planCore(float radius, Color top, Color bottom) {
+  // The shape holds the circle of `radius` about its centre, turned or not, and that circle
+  // the square inside it.
+  if (top.a != 255 || bottom.a != 255) return;
+  const Affine& m = cache_->m;
+  const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+  if (std::fabs(m.a * m.c + m.b * m.d) > 1e-3f * sx * sy) return;  // skewed: no circle
+  const float half = radius * std::min(sx, sy) / std::numbers::sqrt2_v<float>;
+  if (!(half > 0) || !std::isfinite(half)) return;
+  // Its edge fades out over a pixel.
+  cache_->occlusion.setCore({m.tx - half, m.ty - half, m.tx + half, m.ty + half}, 2);
 }
 
 void RenderContext::outlineRoundedRect(float w, float h, float radius, int perCorner) {
@@ -220,6 +322,7 @@ void RenderContext::fillRoundedRect(const Affine& t, float w, float h, float rad
   auto& c = *cache_;
   if (culled(t, {-w / 2, -h / 2, w / 2, h / 2}, 1)) return;
   if (c.signing) return c.signAll(Kind::RoundedRect, c.m, w, h, radius, top, bottom);
+  if (c.planning) return planCore(std::min(w, h) / 2, top, bottom);
   outlineRoundedRect(w, h, radius, std::max(kMinCornerSegments, segmentsFor(t, radius) / 4));
   fillOutline(h, top, bottom);
 }
@@ -228,6 +331,7 @@ void RenderContext::fillEllipse(const Affine& t, float rx, float ry, Color top, 
   auto& c = *cache_;
   if (culled(t, {-rx, -ry, rx, ry}, 1)) return;
   if (c.signing) return c.signAll(Kind::Ellipse, c.m, rx, ry, top, bottom);
+  if (c.planning) return planCore(std::min(rx, ry), top, bottom);
   outlineEllipse(rx, ry, segmentsFor(t, std::max(rx, ry)));
   fillOutline(2 * ry, top, bottom);
 }
@@ -236,8 +340,9 @@ void RenderContext::strokeRect(const Affine& t, float w, float h, float width, C
   auto& k = *cache_;
   if (culled(t, {-w / 2, -h / 2, w / 2, h / 2}, width * pixelScale + 2)) return;
   if (k.signing) return k.signAll(Kind::StrokeRect, k.m, w, h, width, c);
+  if (k.planning) return;
   outlineRoundedRect(w, h, 0, 1);
-  strokePolyline(t, k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
+  strokeOutline(k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
 }
 
 void RenderContext::strokeRoundedRect(const Affine& t, float w, float h, float radius, float width,
@@ -245,16 +350,18 @@ void RenderContext::strokeRoundedRect(const Affine& t, float w, float h, float r
   auto& k = *cache_;
   if (culled(t, {-w / 2, -h / 2, w / 2, h / 2}, width * pixelScale + 2)) return;
   if (k.signing) return k.signAll(Kind::StrokeRoundedRect, k.m, w, h, radius, width, c);
+  if (k.planning) return;
   outlineRoundedRect(w, h, radius, std::max(kMinCornerSegments, segmentsFor(t, radius) / 4));
-  strokePolyline(t, k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
+  strokeOutline(k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
 }
 
 void RenderContext::strokeEllipse(const Affine& t, float rx, float ry, float width, Color c) {
   auto& k = *cache_;
   if (culled(t, {-rx, -ry, rx, ry}, width * pixelScale + 2)) return;
   if (k.signing) return k.signAll(Kind::StrokeEllipse, k.m, rx, ry, width, c);
+  if (k.planning) return;
   outlineEllipse(rx, ry, segmentsFor(t, std::max(rx, ry)));
-  strokePolyline(t, k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
+  strokeOutline(k.outline.data(), static_cast<int>(k.outline.size()), true, width, c);
 }
 
 void RenderContext::strokePolyline(const Affine& t, const Vec2* pts, int n, bool closed,
@@ -268,6 +375,13 @@ void RenderContext::strokePolyline(const Affine& t, const Vec2* pts, int n, bool
     c.signAll(Kind::Polyline, c.m, n, closed, width, col);
     return c.sign(pts, sizeof(Vec2) * static_cast<std::size_t>(n));
   }
+  if (c.planning) return;
+  strokeOutline(pts, n, closed, width, col);
+}
+
+void RenderContext::strokeOutline(const Vec2* pts, int n, bool closed, float width, Color col) {
+  if (n < 2 || width <= 0) return;
+  auto& c = *cache_;
   // Built in output pixels: the width follows the object's overall scale, and each side gets
   // a one-pixel ring fading to clear.
   const float hw = width * std::sqrt(std::fabs(c.m.determinant())) / 2;
@@ -311,6 +425,13 @@ void RenderContext::placeholder(const Affine& t, float w, float h, float alpha) 
   const float hw = w / 2, hh = h / 2;
   if (culled(t, {-hw, -hh, hw, hh}, 1)) return;
   if (c.signing) return c.signAll(Kind::Placeholder, c.m, w, h, alpha);
+  if (c.planning) return;
+  drawPlaceholder(w, h, alpha);
+}
+
+void RenderContext::drawPlaceholder(float w, float h, float alpha) {
+  auto& c = *cache_;
+  const float hw = w / 2, hh = h / 2;
   const Color magenta = Color{255, 0, 255, 255}.faded(alpha);
   const Color black = Color{0, 0, 0, 255}.faded(alpha);
   const Color white = Color{255, 255, 255, 255}.faded(alpha);
@@ -339,10 +460,18 @@ void RenderContext::fillOutput(Color col) {
   if (col.a == 0) return;
   auto& c = *cache_;
   if (c.signing) return c.signAll(Kind::Output, col);
+  const PixelBox all{0, 0, static_cast<float>(outW), static_cast<float>(outH)};
+  if (c.planning) {
+    c.occlusion.add(all);
+    if (col.a == 255) c.occlusion.setBox(all, true, 0);
+    return;
+  }
+  if (c.occlusion.next() && c.occlusion.hidden()) return;
   flush();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   SDL_RenderFillRect(renderer_, nullptr);
+  c.filled += static_cast<double>(outW) * static_cast<double>(outH);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "engine/display/Assets.h"
 #include "engine/display/Text.h"
+#include "engine/render/FillArea.h"
 #include "engine/render/RenderCache.h"
 #include "engine/render/Renderer.h"
 
@@ -39,6 +40,8 @@ void snapTexels(Affine& m, float k, float hw, float hh) {
 
 void RenderContext::endFrame() {
   flush();
+  cache_->occlusion.endDraw();
+  cache_->lastFilled = cache_->filled;
   dropUnused();
 }
 
@@ -114,13 +117,20 @@ void RenderContext::image(const Affine& t, float w, float h, const Picture& pict
     }
     SDL_Surface* pixels = picture.failed ? nullptr : assets_.pixels(picture);
     SDL_Texture* made = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+    TileMask tiles;
     if (made) {
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+      tiles = tileMaskOf(*pixels);
       assets_.releasePixels(picture);  // the texture has them now
       c.uploadedBytes += bytes;
     }
-    it = c.pictures.emplace(&picture, Cache::PictureEntry{made, 0}).first;
+    it = c.pictures.emplace(&picture, Cache::PictureEntry{made, 0, std::move(tiles)}).first;
+  }
+  if (c.planning) {
+    // The texture is made here, so its tiles count from the frame that first shows it.
+    if (it->second.texture) planPicture(w, h, it->second.tiles, tint);
+    return;
   }
   it->second.lastUsed = c.frame;
   SDL_Texture* tex = it->second.texture;
@@ -128,7 +138,7 @@ void RenderContext::image(const Affine& t, float w, float h, const Picture& pict
   if (tex && picture.ready.load(std::memory_order_acquire) && picture.surface) {
     assets_.releasePixels(picture);
   }
-  if (!tex) return placeholder(t, w, h, tint.a / 255.0f);
+  if (!tex) return drawPlaceholder(w, h, tint.a / 255.0f);
   const bool blended = !picture.opaque || tint.a != 255;
   // m = rotation x scale: the first column gives the angle and x scale, the second (against
   // the turned y axis) the y scale, negative when flipped.
@@ -150,12 +160,71 @@ void RenderContext::image(const Affine& t, float w, float h, const Picture& pict
   const float dw = sx * w, dh = std::fabs(sy) * h;
   const SDL_FRect dst{m.tx - dw / 2, m.ty - dh / 2, dw, dh};
   if (upright) {
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    if (const TileMask* tiles = c.occlusion.tiles()) return imageTiles(tex, *tiles, dst);
+    copy(tex, nullptr, dst);
   } else {
     const double degrees =
         std::atan2(static_cast<double>(sn), static_cast<double>(cs)) * 180.0 / std::numbers::pi;
     SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, degrees, nullptr,
                       sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    // The turned box's corners, clipped to the output.
+    const float dx = dw / 2, dy = dh / 2;
+    SDL_FPoint corners[4];
+    const float ox[4] = {-dx, dx, dx, -dx}, oy[4] = {-dy, -dy, dy, dy};
+    for (int i = 0; i < 4; ++i)
+      corners[i] = {m.tx + cs * ox[i] - sn * oy[i], m.ty + sn * ox[i] + cs * oy[i]};
+    c.filled += clippedArea(corners, 4, static_cast<float>(outW), static_cast<float>(outH));
+  }
+}
+
+void RenderContext::planPicture(float w, float h, const TileMask& tiles, Color tint) {
+  // Only upright copies are laid out by tiles; anything else is one box.
+  const Affine& m = cache_->m;
+  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0;
+  if (!upright || tiles.texW <= 0 || tiles.texH <= 0) return;
+  const float dw = m.a * w, dh = m.d * h;
+  const PixelBox box{m.tx - dw / 2, m.ty - dh / 2, m.tx + dw / 2, m.ty + dh / 2};
+  // Filtering blends up to a texel across the edge of the opaque part.
+  const float texel =
+      std::max(dw / static_cast<float>(tiles.texW), dh / static_cast<float>(tiles.texH));
+  cache_->occlusion.setPicture(box, tiles, tint.a == 255, texel + 2);
+}
+
+void RenderContext::copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst) {
+  SDL_RenderCopyF(renderer_, tex, src, &dst);
+  cache_->filled += boxArea(dst, static_cast<float>(outW), static_cast<float>(outH));
+}
+
+void RenderContext::imageTiles(SDL_Texture* tex, const TileMask& tiles, const SDL_FRect& dst) {
+  const float kx = dst.w / static_cast<float>(tiles.texW);
+  const float ky = dst.h / static_cast<float>(tiles.texH);
+  // SDL's software renderer puts a copy on whole pixels (truncated): a picture drawn one texel
+  // to a pixel keeps its tiles exactly where the whole copy would put them. Scaled, each part
+  // would be stretched on its own and the seams would show: it goes whole.
+  const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
+  const bool exact =
+      software_ && static_cast<int>(dst.w) == tiles.texW && static_cast<int>(dst.h) == tiles.texH;
+  if (software_ && !exact) return copy(tex, nullptr, dst);
+  for (int j = 0; j < tiles.tilesY; ++j) {
+    const int y0 = tiles.tileY0(j), y1 = tiles.tileY1(j);
+    for (int i = 0; i < tiles.tilesX;) {
+      if (!cache_->occlusion.tileShown(i, j)) {
+        ++i;
+        continue;
+      }
+      int end = i + 1;  // a run of shown tiles goes out in one copy
+      while (end < tiles.tilesX && cache_->occlusion.tileShown(end, j)) ++end;
+      const int x0 = tiles.tileX0(i), x1 = tiles.tileX1(end - 1);
+      const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+      const SDL_FRect to =
+          exact
+              ? SDL_FRect{static_cast<float>(ix + x0), static_cast<float>(iy + y0),
+                          static_cast<float>(src.w), static_cast<float>(src.h)}
+              : SDL_FRect{dst.x + kx * static_cast<float>(x0), dst.y + ky * static_cast<float>(y0),
+                          kx * static_cast<float>(src.w), ky * static_cast<float>(src.h)};
+      copy(tex, &src, to);
+      i = end;
+    }
   }
 }
 

@@ -36,6 +36,7 @@ class OffscreenRenderer : public Renderer {
   }
   std::uint64_t framesDrawn() const override { return drawn_; }
   std::size_t pictureTextures() const override { return rc_.pictureTextures(); }
+  double overdraw() const override { return rc_.overdraw(); }
   bool savePng(const std::filesystem::path& file) override {
     return IMG_SavePNG(surface_.get(), file.string().c_str()) == 0;
   }

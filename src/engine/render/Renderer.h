@@ -12,6 +12,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 struct SDL_Window;
 
 namespace eng {
@@ -23,6 +25,8 @@ class Group;
 class Image;
 class Text;
 struct Picture;
+struct TileMask;
+struct PixelBox;
 class Stage;
 class PhysicsWorld;
 class SceneManager;
@@ -80,6 +84,13 @@ class RenderContext {
   bool picturesPending() const;
   /// Picture textures held now.
   std::size_t pictureTextures() const;
+  /// Bracket a pass that only records where each primitive lands, ahead of drawing the same
+  /// frame: what opaque parts in front wholly hide is then left out.
+  void beginPlan();
+  void endPlan();
+  /// Pixels the last frame asked to fill (copies, shapes, text; not the clear), over the
+  /// output's area: 1 when each pixel is written once.
+  double overdraw() const;
   /// Bracket a pass that only fingerprints the frame (see above).
   void beginSignature();
   std::uint64_t endSignature();
@@ -118,6 +129,19 @@ class RenderContext {
   /// Starts a primitive drawn with `texture` (null: colour only), blended or not.
   void begin(SDL_Texture* texture, bool blended);
   void imageGeometry(float w, float h, SDL_Texture* texture, bool blended, Color tint);
+  /// The shown tiles of a picture whose others are hidden, row by row in runs.
+  void imageTiles(SDL_Texture* texture, const TileMask& tiles, const SDL_FRect& dst);
+  void copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst);
+  /// The upright box (c.m set) drawn only within each of `parts`.
+  void fillClipped(const PixelBox* parts, std::size_t n, float w, float h, Color top, Color bottom,
+                   bool blended);
+  /// Plan pass: an opaque shape filled around a circle of `radius` hides what it covers.
+  void planCore(float radius, Color top, Color bottom);
+  /// Plan pass: the picture just recorded is laid out by tiles (c.m set).
+  void planPicture(float w, float h, const TileMask& tiles, Color tint);
+  /// The bodies of the primitives above, once culled (c.m set).
+  void strokeOutline(const Vec2* points, int count, bool closed, float width, Color c);
+  void drawPlaceholder(float w, float h, float alpha);
   /// Draws a text of digits alone from the digit atlas of its size (c.m already set); false
   /// when there is no atlas (the text is rasterised whole instead).
   bool digitText(const Text& text, int pixelSize, Color c);
@@ -175,6 +199,8 @@ class Renderer {
   virtual std::optional<WindowMode> windowMode() const { return std::nullopt; }
   /// The room a window has on its display (panels and docks left out); nothing offscreen.
   virtual std::optional<WindowSize> usableSize() const { return std::nullopt; }
+  /// Pixels the last frame drawn asked to fill over the output's area (see RenderContext).
+  virtual double overdraw() const { return 0; }
   /// Picture textures held now (a scene's go some seconds after it is left).
   virtual std::size_t pictureTextures() const { return 0; }
   /// True when the last frame drawn lacked a picture still decoding or waiting its upload.

@@ -67,6 +67,7 @@ class WindowRenderer : public Renderer {
   std::uint64_t framesDrawn() const override { return drawn_; }
   void invalidate() override { stale_ = true; }
   std::size_t pictureTextures() const override { return rc_.pictureTextures(); }
+  double overdraw() const override { return rc_.overdraw(); }
   bool picturesPending() const override { return rc_.picturesPending(); }
 
   bool savePng(const std::filesystem::path& file) override {
