@@ -47,8 +47,86 @@ eng::Bindings keyBindings(const KeyMap& keys) {
   return table;
 }
 
+namespace {
+
+/// Takes `action`'s part off the binding (the input keeps any other action's part and its
+/// focus moves).
+void stripPadRole(eng::Binding& b, PadAction action) {
+  switch (action) {
+    case PadAction::Left:
+    case PadAction::Right:
+      b.control.clear();
+      b.group = 0;
+      b.key.clear();
+      break;
+    case PadAction::Jump:
+      b.control.clear();
+      break;
+    case PadAction::Confirm:
+      b.pressesFocus = false;
+      break;
+    case PadAction::Retry:
+    case PadAction::Back:
+    case PadAction::Watch:
+      b.key.clear();
+      break;
+  }
+}
+
+void addPadRole(eng::Binding& b, PadAction action) {
+  switch (action) {
+    case PadAction::Left:
+    case PadAction::Right: {
+      const bool left = action == PadAction::Left;
+      b.key = left ? "left" : "right";
+      b.control = b.key;
+      b.group = kDirections;
+      break;
+    }
+    case PadAction::Jump:
+      b.control = "jump";
+      break;
+    case PadAction::Confirm:
+      b.pressesFocus = true;
+      break;
+    case PadAction::Retry:
+      b.key = kRetryKey;
+      break;
+    case PadAction::Back:
+      b.key = kBackKey;
+      break;
+    case PadAction::Watch:
+      b.key = kWatchKey;
+      break;
+  }
+}
+
+}  // namespace
+
+eng::Bindings keyBindings(const KeyMap& keys, const PadMap& pad) {
+  eng::Bindings table = keyBindings(keys);
+  const PadMap defaults = Settings::defaultPad();
+  auto at = [&table](const std::string& input) -> eng::Binding& {
+    auto it = std::find_if(table.begin(), table.end(),
+                           [&input](const eng::Binding& b) { return b.input == input; });
+    if (it != table.end()) return *it;
+    return table.emplace_back(eng::Binding{input});
+  };
+  // As with the keys: every moved slot leaves its default button first (the d-pad and the
+  // stick still move the focus), then each takes its new one.
+  for (int a = 0; a < kPadActions; ++a)
+    for (int s = 0; s < kPadSlots; ++s)
+      if (pad[a][s] != defaults[a][s] && !defaults[a][s].empty())
+        stripPadRole(at(defaults[a][s]), static_cast<PadAction>(a));
+  for (int a = 0; a < kPadActions; ++a)
+    for (int s = 0; s < kPadSlots; ++s)
+      if (pad[a][s] != defaults[a][s] && !pad[a][s].empty())
+        addPadRole(at(pad[a][s]), static_cast<PadAction>(a));
+  return table;
+}
+
 eng::Bindings keyBindings(const Settings& settings) {
-  eng::Bindings table = keyBindings(settings.keys());
+  eng::Bindings table = keyBindings(settings.keys(), settings.pad());
   if (!settings.pauseOnFocusLoss()) {
     std::erase_if(table, [](const eng::Binding& b) { return b.input == "focus_lost"; });
   }
@@ -95,8 +173,8 @@ eng::Bindings keyBindings() {
       B{"back", kBackKey},
       B{"r", kRetryKey},
       B{"x", kWatchKey},
-      // Gamepad: d-pad and left stick steer and navigate, A jumps and presses, B and Start go
-      // back, Y retries, X watches.
+      // Gamepad (the player's own buttons: keyBindings(keys, pad)): d-pad and left stick steer
+      // and navigate, A jumps and presses, B and Start go back, Y retries, X watches.
       left("pad_left", true),
       left("stick_left", true),
       right("pad_right", true),

@@ -21,6 +21,9 @@ eng::Bindings keyBindings();
 /// The same table with the player's keys (Settings): an action moved off its default key
 /// leaves it (an arrow still moves the focus) and takes its new key from whatever had it.
 eng::Bindings keyBindings(const KeyMap& keys);
+/// The same with the player's pad buttons too: a moved slot leaves its default button (the
+/// d-pad and the stick still move the focus) and its action takes the new one.
+eng::Bindings keyBindings(const KeyMap& keys, const PadMap& pad);
 /// The player's table as the settings make it: their keys, and a lost window focus pausing a
 /// level only while they want it to.
 eng::Bindings keyBindings(const Settings& settings);

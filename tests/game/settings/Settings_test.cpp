@@ -171,6 +171,55 @@ TEST_F(SettingsFile, ThePadsSettingsReadTheirRangeAndRefuseTheRest) {
   EXPECT_EQ(onDisk()["pauseOnFocusLoss"], false);
 }
 
+// The pad's buttons keep the keyboard's rules: a clash swaps (with the other slot of the same
+// action too), Confirm shares A with Jump, and Back never shares with Confirm.
+TEST_F(SettingsFile, PadButtonsSwapOnAClashAndBackKeepsOffConfirm) {
+  using P = PadAction;
+  struct Case {
+    P action;
+    int slot;
+    const char* input;
+    bool taken;
+    P other;  // an action whose buttons the case checks
+    std::array<std::string, kPadSlots> otherHas;
+  };
+  for (const Case& c : {
+           Case{P::Jump, 0, "pad_x", true, P::Watch, {"pad_a", ""}},  // swap
+           Case{P::Left, 0, "stick_left", true, P::Left, {"stick_left", "pad_left"}},
+           Case{P::Retry, 1, "pad_a", true, P::Jump, {"", ""}},          // the second slot had none
+           Case{P::Confirm, 0, "pad_x", true, P::Watch, {"pad_x", ""}},  // shares
+           Case{P::Back, 0, "pad_a", false, P::Back, {"pad_b", "pad_start"}},
+           Case{P::Confirm, 0, "pad_start", false, P::Confirm, {"pad_a", ""}},
+           Case{P::Jump, 0, "a", false, P::Jump, {"pad_a", ""}},
+       }) {
+    SCOPED_TRACE(testing::Message() << Settings::padActionName(c.action) << c.slot << c.input);
+    Settings s = fresh();
+    EXPECT_EQ(s.bindPad(c.action, c.slot, c.input), c.taken);
+    EXPECT_EQ(s.padRefusal(c.action, c.slot, c.input).empty(), s.pad(c.action, c.slot) == c.input);
+    EXPECT_EQ(s.pad()[static_cast<int>(c.other)], c.otherHas);
+    if (!c.taken) {
+      EXPECT_EQ(s.pad(), Settings::defaultPad());
+    }
+  }
+  // Saved and read back; a file whose table breaks a rule is not used at all.
+  Settings s = fresh();
+  ASSERT_TRUE(s.bindPad(P::Jump, 0, "pad_x"));
+  ASSERT_TRUE(s.save());
+  EXPECT_EQ(onDisk()["pad"]["jump"], json::array({"pad_x", ""}));
+  Settings again = fresh();
+  again.load();
+  EXPECT_EQ(again.pad(), s.pad());
+  for (const char* bad : {R"({"pad":{"back":["pad_a",""]}})", R"({"pad":{"jump":["pad_y",""]}})",
+                          R"({"pad":{"jump":"pad_a"}})", R"({"pad":{"jump":["x",""]}})"}) {
+    write(bad);
+    lines.clear();
+    Settings f = fresh();
+    f.load();
+    EXPECT_EQ(f.pad(), Settings::defaultPad()) << bad;
+    EXPECT_EQ(lines.size(), 1u) << bad;
+  }
+}
+
 // The game speed: 50 to 100 in steps of 10 from the file; anything else is refused with the
 // one line (full speed, and the file keeps it). The setter clamps and puts it on a step; a
 // speed for this run only is never written.

@@ -26,5 +26,28 @@ TEST(ReboundKeys, TheSavedKeysDriveTheHeroAndTheOldKeyNoLonger) {
   EXPECT_LT(xAt(101), ranRight - 10);  // "j"
 }
 
+// The same through the pad's buttons: the moved button steers nothing, the new ones run and
+// jump.
+TEST(ReboundPad, TheSavedButtonsDriveTheHeroAndTheOldButtonNoLonger) {
+  TestGame t;
+  t.write(kSettingsFile, R"({"pad":{"right":["pad_x","stick_right"],"watch":["pad_right",""],)"
+                         R"("jump":["pad_y",""],"retry":["pad_start",""],"back":["pad_b",""]}})");
+  std::string error;
+  ASSERT_TRUE(t.engine().loadReplay(replayFile("rebound-pad"), error)) << error;
+  t.boot("mundo01.fase1");
+  auto* level = dynamic_cast<LevelSkeleton*>(t.engine().scenes.current());
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(t.game().settings.pad(PadAction::Jump, 0), "pad_y");  // the file was used
+  auto heroAt = [&](std::uint64_t f) {
+    while (t.engine().frame() < f) t.frames(1);
+    return eng::Vec2{level->hero()->x(), level->hero()->y()};
+  };
+  const eng::Vec2 start = heroAt(39);
+  EXPECT_FLOAT_EQ(heroAt(55).x, start.x);  // the d-pad's right is the map's watch now
+  const eng::Vec2 ran = heroAt(85);
+  EXPECT_GT(ran.x, start.x + 20);      // X
+  EXPECT_LT(heroAt(92).y, ran.y - 5);  // Y (a rock above keeps the jump low)
+}
+
 }  // namespace
 }  // namespace lumidor::test

@@ -23,6 +23,7 @@ constexpr const char* kBanners = "banners";
 constexpr const char* kGhost = "ghost";
 constexpr const char* kGameSpeed = "gameSpeed";
 constexpr const char* kKeys = "keys";
+constexpr const char* kPad = "pad";
 constexpr const char* kDeadZone = "stickDeadZone";
 constexpr const char* kRumble = "rumble";
 constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
@@ -53,6 +54,35 @@ constexpr const char* kEscape = "escape";
 /// The settings screen's rules for one action's key, which the file must keep too.
 bool fitsAction(int action, const std::string& input) {
   return action == kBackIndex ? !steersMenus(input) : input != kEscape;
+}
+
+constexpr int kPadBack = static_cast<int>(PadAction::Back);
+constexpr int kPadConfirm = static_cast<int>(PadAction::Confirm);
+
+/// Two actions that may never share a pad input: any two but Confirm with one of the others
+/// (A jumps in a level and presses in a menu); Back and Confirm never.
+bool padExclusive(int a, int b) {
+  if (a == b) return false;
+  if (a == kPadConfirm || b == kPadConfirm) return a == kPadBack || b == kPadBack;
+  return true;
+}
+
+/// Whether a clash between the two hands the other action the old button: among the level's and
+/// the map's actions; Confirm shares instead, and Back never takes Confirm's button.
+bool padSwaps(int a, int b) { return a != b && a != kPadConfirm && b != kPadConfirm; }
+
+/// Whether a whole pad table keeps the rules (the file must too).
+bool padTableFits(const PadMap& pad) {
+  for (int a = 0; a < kPadActions; ++a)
+    for (int s = 0; s < kPadSlots; ++s) {
+      const std::string& in = pad[a][s];
+      if (in.empty()) continue;
+      if (in == pad[a][1 - s]) return false;
+      for (int b = a + 1; b < kPadActions; ++b)
+        for (const std::string& other : pad[b])
+          if (other == in && padExclusive(a, b)) return false;
+    }
+  return true;
 }
 
 void note(std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; }
@@ -93,6 +123,95 @@ const char* Settings::buttonsName(OnScreenButtons mode) {
       break;
   }
   return "never";
+}
+
+PadMap Settings::defaultPad() {
+  return {{{"pad_left", "stick_left"},
+           {"pad_right", "stick_right"},
+           {"pad_a", ""},
+           {"pad_y", ""},
+           {"pad_b", "pad_start"},
+           {"pad_a", ""},
+           {"pad_x", ""}}};
+}
+
+const char* Settings::padActionName(PadAction action) {
+  switch (action) {
+    case PadAction::Left:
+      return "left";
+    case PadAction::Right:
+      return "right";
+    case PadAction::Jump:
+      return "jump";
+    case PadAction::Retry:
+      return "retry";
+    case PadAction::Back:
+      return "back";
+    case PadAction::Confirm:
+      return "confirm";
+    case PadAction::Watch:
+      break;
+  }
+  return "watch";
+}
+
+bool Settings::padBindable(const std::string& input) {
+  static constexpr std::array<const char*, 14> kInputs{
+      "pad_a",     "pad_b",  "pad_x",    "pad_y",      "pad_start",   "pad_back", "pad_left",
+      "pad_right", "pad_up", "pad_down", "stick_left", "stick_right", "stick_up", "stick_down"};
+  return std::find(kInputs.begin(), kInputs.end(), input) != kInputs.end();
+}
+
+const std::string& Settings::pad(PadAction action, int slot) const {
+  return v_.pad[static_cast<int>(action)][std::clamp(slot, 0, kPadSlots - 1)];
+}
+
+std::string Settings::padRefusal(PadAction action, int slot, const std::string& input) const {
+  if (!padBindable(input)) return "That is not a pad button";
+  if (slot < 0 || slot >= kPadSlots) return "No such slot";
+  PadMap next = v_.pad;
+  const int a = static_cast<int>(action);
+  std::string mine = next[a][slot];
+  if (mine == input) return "";
+  if (next[a][1 - slot] == input) {
+    std::swap(next[a][0], next[a][1]);  // its own other slot: the two change places
+  } else {
+    for (int b = 0; b < kPadActions; ++b)
+      for (std::string& other : next[b])
+        if (other == input && padSwaps(a, b)) other = mine;  // a swap
+    next[a][slot] = input;
+  }
+  if (!padTableFits(next)) return "Back and Confirm need their own buttons";
+  return "";
+}
+
+bool Settings::bindPad(PadAction action, int slot, const std::string& input) {
+  if (!padRefusal(action, slot, input).empty()) return false;
+  const int a = static_cast<int>(action);
+  std::string& mine = v_.pad[a][slot];
+  if (mine == input) return true;
+  if (v_.pad[a][1 - slot] == input) {
+    std::swap(v_.pad[a][0], v_.pad[a][1]);
+  } else {
+    for (int b = 0; b < kPadActions; ++b)
+      for (std::string& other : v_.pad[b])
+        if (other == input && padSwaps(a, b)) other = mine;
+    mine = input;
+  }
+  storePad();
+  return true;
+}
+
+void Settings::resetPad() {
+  v_.pad = defaultPad();
+  storePad();
+}
+
+void Settings::storePad() {
+  json& pad = (*v_.stored)[kPad];
+  if (!pad.is_object()) pad = json::object();
+  for (int a = 0; a < kPadActions; ++a)
+    pad[padActionName(static_cast<PadAction>(a))] = json::array({v_.pad[a][0], v_.pad[a][1]});
 }
 
 KeyMap Settings::defaultKeys() { return {"left", "right", "up", "escape", "r"}; }
@@ -202,6 +321,26 @@ void Settings::readFields(const json& file, std::string& unusable) {
   };
   flag(kRumble, v_.rumble);
   flag(kPauseOnFocusLoss, v_.pauseOnFocusLoss);
+  if (const json* v = field(kPad)) {
+    // As the keys: a table with a bad or a shared button is not used at all.
+    PadMap pad = defaultPad();
+    bool ok = v->is_object();
+    for (int a = 0; ok && a < kPadActions; ++a) {
+      auto it = v->find(padActionName(static_cast<PadAction>(a)));
+      if (it == v->end()) continue;  // an older file: that action keeps its default
+      ok = it->is_array() && it->size() == kPadSlots;
+      for (int slot = 0; ok && slot < kPadSlots; ++slot) {
+        const json& in = (*it)[static_cast<std::size_t>(slot)];
+        ok =
+            in.is_string() && (in.get<std::string>().empty() || padBindable(in.get<std::string>()));
+        if (ok) pad[a][slot] = in.get<std::string>();
+      }
+    }
+    if (ok && padTableFits(pad))
+      v_.pad = pad;
+    else
+      note(unusable, kPad);
+  }
   if (const json* v = field(kKeys)) {
     // Keys go together: a table with a bad or a shared key is not used at all, so no action is
     // left without a key and no key does two things.

@@ -22,6 +22,14 @@ inline constexpr int kKeyActions = 5;
 /// One keyboard key per action, by input name ("left", "a", "escape"); never two the same.
 using KeyMap = std::array<std::string, kKeyActions>;
 
+/// The actions a player can put on gamepad buttons: the level's, and the menus' confirm and
+/// the map's watch.
+enum class PadAction { Left, Right, Jump, Retry, Back, Confirm, Watch };
+inline constexpr int kPadActions = 7;
+inline constexpr int kPadSlots = 2;  ///< a primary and a second
+/// Pad inputs by action and slot ("pad_a", "stick_left"; "" for none).
+using PadMap = std::array<std::array<std::string, kPadSlots>, kPadActions>;
+
 /// The player's settings, kept in "settings.json" through Score2 (atomic save, ".bak", a
 /// damaged file moved aside with one line). The file is an object; fields this version does
 /// not know, and known fields whose value it cannot use, are kept as they were and written back
@@ -30,7 +38,8 @@ using KeyMap = std::array<std::string, kKeyActions>;
 ///   {"musicVolume":100, "effectsVolume":100, "fullscreen":false,
 ///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false, "ghost":true,
 ///    "gameSpeed":100, "stickDeadZone":35, "rumble":true, "pauseOnFocusLoss":true,
-///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"}}
+///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"},
+///    "pad":{"left":["pad_left","stick_left"], ..., "watch":["pad_x",""]}}
 class Settings {
  public:
   using LogFn = std::function<void(const std::string&)>;
@@ -125,6 +134,21 @@ class Settings {
   /// input, not F11 or F3 (the window keeps those).
   static bool bindable(const std::string& input);
 
+  const PadMap& pad() const { return v_.pad; }
+  const std::string& pad(PadAction action, int slot) const;
+  /// Puts `action`'s `slot` on the pad input `input`, with the keyboard's rules: an action of
+  /// the level's or the map's that had it takes the old input of that slot (confirm shares
+  /// with them, as A both jumps and presses), and Back never shares with Confirm. False (nothing
+  /// changes) when refused.
+  bool bindPad(PadAction action, int slot, const std::string& input);
+  /// Why bindPad would refuse, in a few words; empty when it would take it.
+  std::string padRefusal(PadAction action, int slot, const std::string& input) const;
+  void resetPad();
+  static PadMap defaultPad();
+  /// A gamepad button or stick direction by its input name.
+  static bool padBindable(const std::string& input);
+  static const char* padActionName(PadAction action);
+
   /// The file's field names ("left", "jump", ...).
   static const char* actionName(KeyAction action);
   static const char* buttonsName(OnScreenButtons mode);
@@ -136,6 +160,7 @@ class Settings {
   static int index(KeyAction a) { return static_cast<int>(a); }
   void readFields(const nlohmann::json& file, std::string& unusable);
   void storeKeys();
+  void storePad();
 
   Score2& files_;
   LogFn log_;
@@ -156,6 +181,7 @@ class Settings {
     bool rumble = true;
     bool pauseOnFocusLoss = true;
     KeyMap keys = defaultKeys();
+    PadMap pad = defaultPad();
   };
   Values v_;
   std::optional<Values> held_;  // what the player had when a watched run began
