@@ -26,6 +26,7 @@
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/runs/runFile.h"
 #include "game/desktop/settings/Settings.h"
+#include "game/levelFiles/fileLevel.h"
 #include "game/scenes.h"
 #include "lumidor/version.h"
 #include "startChecks.h"
@@ -40,6 +41,7 @@ constexpr const char* kUsage =
     "  --assets DIR             where img/ and sounds/ are (else $LUMIDOR_ASSETS, beside the\n"
     "                           binary, the installed data folder, the source tree)\n"
     "  --scene NAME             start in that scene instead of the splash\n"
+    "  --level FILE             play a level file (see docs/levels.md); a bad one is exit 2\n"
     "  --replay FILE            scripted input (see tests/replays/README.md)\n"
     "  --screenshot FRAME:FILE.png   save that frame as a PNG (repeatable)\n"
     "  --trace FILE.jsonl       write one JSON object per game event\n"
@@ -62,6 +64,7 @@ struct Args {
   eng::EngineOptions options;
   std::optional<std::filesystem::path> assets;
   std::string scene;
+  std::optional<std::filesystem::path> level;
   bool banners = false;
   bool help = false;
   bool version = false;
@@ -113,9 +116,9 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       return "bad value for " + flag + ": " + eng::files::quoted(v);
     };
     const bool takesValue = flag == "--frames" || flag == "--data-dir" || flag == "--assets" ||
-                            flag == "--scene" || flag == "--replay" || flag == "--screenshot" ||
-                            flag == "--trace" || flag == "--record" || flag == "--seed" ||
-                            flag == "--window" || flag == "--game-speed";
+                            flag == "--scene" || flag == "--level" || flag == "--replay" ||
+                            flag == "--screenshot" || flag == "--trace" || flag == "--record" ||
+                            flag == "--seed" || flag == "--window" || flag == "--game-speed";
     if (!takesValue && inlineValue) return "unexpected value for " + eng::files::quoted(flag);
     std::optional<std::string> v;
     if (takesValue) {
@@ -138,6 +141,8 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       args.assets = std::filesystem::path(*v);
     } else if (flag == "--scene") {
       args.scene = *v;
+    } else if (flag == "--level") {
+      args.level = std::filesystem::path(*v);
     } else if (flag == "--replay") {
       o.replay = std::filesystem::path(*v);
     } else if (flag == "--screenshot") {
@@ -188,6 +193,7 @@ std::optional<std::string> parse(int argc, char** argv, Args& args) {
       return "unexpected argument " + eng::files::quoted(flag);
     }
   }
+  if (args.level && !args.scene.empty()) return "--level and --scene cannot go together";
   return std::nullopt;
 }
 
@@ -258,10 +264,22 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string first = args.scene.empty() ? "splash" : args.scene;
+  // A level file is read whole before anything starts: a bad one plays nothing.
+  std::optional<lumidor::LevelPlan> level;
+  if (args.level) {
+    std::string line;
+    level = lumidor::loadLevelFile(*args.level, args.options.assetDir, line);
+    if (!level) {
+      std::cerr << "lumidor: " << line << std::endl;
+      return 2;
+    }
+  }
+  const std::string first = level                ? lumidor::kPlayedFile.sceneName
+                            : args.scene.empty() ? "splash"
+                                                 : args.scene;
   // A start refused here plays, saves and creates nothing.
-  for (const auto& refused :
-       {lumidor::checkInputs(args.options, first), lumidor::checkOutputs(args.options)}) {
+  for (const auto& refused : {lumidor::checkInputs(args.options, level ? "" : first),
+                              lumidor::checkOutputs(args.options)}) {
     if (refused) {
       std::cerr << refused->line << std::endl;
       return refused->status;
@@ -283,6 +301,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   lumidor::Game game(engine, {.banners = args.banners});
+  if (level) {
+    game.registerScene(lumidor::kPlayedFile.sceneName,
+                       [plan = std::move(*level)](lumidor::Game& g) {
+                         return lumidor::makeFileLevel(g, plan, lumidor::kPlayedFile);
+                       });
+  }
   lumidor::boot(game, first);
   // However the run ends, what it keeps is saved before the trace's end line and the exit.
   engine.beforeEnd = [&] {

@@ -41,7 +41,7 @@ std::optional<StartRefusal> checkInputs(const eng::EngineOptions& options,
     std::string error;
     if (!eng::loadReplayFile(*options.replay, steps, error)) return StartRefusal{2, error};
   }
-  if (!isSceneName(firstScene))
+  if (!firstScene.empty() && !isSceneName(firstScene))
     return StartRefusal{2, "lumidor: unknown scene " + eng::files::quoted(firstScene)};
   return std::nullopt;
 }

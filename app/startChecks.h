@@ -15,7 +15,7 @@ struct StartRefusal {
   std::string line;  ///< the one line for stderr
 };
 
-/// The replay and the first scene: a bad one is exit 2.
+/// The replay and the first scene (empty: a level file's, read already): a bad one is exit 2.
 std::optional<StartRefusal> checkInputs(const eng::EngineOptions& options,
                                         const std::string& firstScene);
 /// The files the run writes: a trace or a screenshot that cannot be written (or a screenshot

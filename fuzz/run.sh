@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bin="$1"
 seconds="$2"
 parallel="${3:-2}"
-names=(level score checkpoint leaderboard replay settings)
+names=(level score checkpoint leaderboard replay settings levelFile)
 
 run_one() {
   local name="$1" bin="$2" seconds="$3" here="$4"
