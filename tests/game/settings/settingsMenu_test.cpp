@@ -321,6 +321,51 @@ TEST_F(SettingsScreen, AfterARefusedKeyTheNextKeyBinds) {
   EXPECT_EQ(onDisk()["keys"]["back"], "q");
 }
 
+// The pad's page: a button waits for the next pad button, a clash swaps, a refused button says
+// why and the wait goes on, Back cancels, Reset puts the defaults back, and Done (or Back)
+// returns to the main page. The table every key goes through follows at once.
+TEST_F(SettingsScreen, ThePadsPageRebindsEveryActionsTwoButtons) {
+  openByGear();
+  tapButton("padPage");
+  ASSERT_NE(screen().button("pad.jump.0"), nullptr);
+  EXPECT_EQ(screen().button("musicDown"), nullptr);
+  EXPECT_EQ(screen().label("pad.back.1"), "Start");
+
+  tapButton("pad.jump.0");
+  ASSERT_EQ(screen().padWaitingFor(), std::make_pair(PadAction::Jump, 0));
+  press("pad_x");
+  EXPECT_FALSE(screen().padWaitingFor().has_value());
+  EXPECT_EQ(settings().pad(PadAction::Jump, 0), "pad_x");
+  EXPECT_EQ(settings().pad(PadAction::Watch, 0), "pad_a");  // the swap
+  EXPECT_EQ(screen().label("pad.jump.0"), "X");
+  EXPECT_EQ(onDisk()["pad"]["jump"], nlohmann::json::array({"pad_x", ""}));
+  ASSERT_NE(engine().input.binding("pad_x"), nullptr);
+  EXPECT_EQ(engine().input.binding("pad_x")->control, "jump");
+
+  // Back may not take Confirm's A, nor a key: the board says why and goes on waiting.
+  for (const char* refused : {"pad_a", "q"}) {
+    tapButton("pad.back.1");
+    press(refused);
+    EXPECT_EQ(screen().padWaitingFor(), std::make_pair(PadAction::Back, 1)) << refused;
+    EXPECT_NE(screen().hint().find("press another button"), std::string::npos) << screen().hint();
+    press("pad_b");  // Back's own button cancels
+    EXPECT_FALSE(screen().padWaitingFor().has_value()) << refused;
+    EXPECT_EQ(settings().pad(PadAction::Back, 1), "pad_start");
+  }
+  EXPECT_TRUE(screen().isOpen());
+
+  tapButton("resetPad");
+  EXPECT_EQ(settings().pad(), Settings::defaultPad());
+  tapButton("done");
+  EXPECT_TRUE(screen().isOpen());
+  EXPECT_NE(screen().button("musicDown"), nullptr);
+  tapButton("padPage");
+  press("escape");  // Back leaves the page, then the board
+  EXPECT_NE(screen().button("musicDown"), nullptr);
+  press("escape");
+  EXPECT_FALSE(screen().isOpen());
+}
+
 TEST_F(SettingsScreen, DoneClosesAndTheMenuWorksAgain) {
   openByGear();
   tapButton("done");

@@ -7,6 +7,7 @@
 #include "engine/App.h"
 #include "engine/display/Display.h"
 #include "engine/input/Bindings.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Stage.h"
 #include "engine/system/Banner.h"
 #include "game/classes/Sound.h"
@@ -60,9 +61,44 @@ std::string keyText(const std::string& input) {
   return text;
 }
 
+std::string padCaption(PadAction action) {
+  std::string name = Settings::padActionName(action);
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+std::string padButtonName(PadAction action, int slot) {
+  return std::string("pad.") + Settings::padActionName(action) + "." + std::to_string(slot);
+}
+
+/// A pad input as the player reads it: "pad_a" -> "A", "stick_left" -> "Stick left".
+std::string padText(const std::string& input) {
+  if (input.empty()) return "-";
+  static constexpr std::array<std::array<const char*, 2>, 14> kNames{{
+      {"pad_a", "A"},
+      {"pad_b", "B"},
+      {"pad_x", "X"},
+      {"pad_y", "Y"},
+      {"pad_start", "Start"},
+      {"pad_back", "Back"},
+      {"pad_left", "D-pad left"},
+      {"pad_right", "D-pad right"},
+      {"pad_up", "D-pad up"},
+      {"pad_down", "D-pad down"},
+      {"stick_left", "Stick left"},
+      {"stick_right", "Stick right"},
+      {"stick_up", "Stick up"},
+      {"stick_down", "Stick down"},
+  }};
+  for (const auto& [name, text] : kNames)
+    if (input == name) return text;
+  return input;
+}
+
 bool ended(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Ended; }
 
 constexpr const char* kCancelKey = "escape";  // never taken while a key button waits
+constexpr const char* kBackKeyName = "back";  // what the back action's inputs are heard as
 
 }  // namespace
 
@@ -74,18 +110,13 @@ void SettingsMenu::open(eng::Group& parent, std::function<void()> closed) {
   eng::Display& d = engine_.display;
   eng::Group& panel = d.newGroup(parent);
   panel_ = panel;
+  previousModal_ = engine_.stage.modal;
+  previousFocus_ = engine_.stage.modalFocus;
   build(panel);
-  refresh();
 
   // Modal: touches and the focus keys stay on the panel; the screen under it (the menu, the
   // pause overlay) gets them back when it closes.
-  eng::Stage& stage = engine_.stage;
-  previousModal_ = stage.modal;
-  previousFocus_ = stage.modalFocus;
-  stage.modal = eng::Ref<eng::DisplayObject>(panel);
-  // Keys and the gamepad start on the first row.
-  if (eng::DisplayObject* first = button("musicDown"))
-    stage.modalFocus = eng::Ref<eng::DisplayObject>(*first);
+  engine_.stage.modal = eng::Ref<eng::DisplayObject>(panel);
   engine_.events.grabKeys(panel, [this](const eng::KeyEvent& e) { return onKey(e); });
   // The banner would cover the bottom row: it steps aside while the settings are open.
   bannerWasShown_ = engine_.banner.isShown();
@@ -102,6 +133,7 @@ void SettingsMenu::close() {
   previousModal_.reset();
   previousFocus_.reset();
   waiting_.reset();
+  padWaiting_.reset();
   panel->removeSelf();
   panel_.reset();
   buttons_.clear();
@@ -123,8 +155,9 @@ void SettingsMenu::build(eng::Group& panel) {
   // It lies under the whole board: left focusable, it would be "right of" every left-hand button.
   dim.focusable = false;
   dim.setTouchListener([this](const eng::TouchEvent& e) {
-    if (ended(e) && waiting_) {
+    if (ended(e) && (waiting_ || padWaiting_)) {
       waiting_.reset();
+      padWaiting_.reset();
       refresh();
     }
     return true;
@@ -133,7 +166,34 @@ void SettingsMenu::build(eng::Group& panel) {
   board.paint.fill = kBoard;
   board.paint.stroke = kBoardEdge;
   board.paint.strokeWidth = 1.5f;
+  showPage(false);
+}
 
+void SettingsMenu::showPage(bool padPage) {
+  eng::Group* group = panel_.get();
+  if (!group) return;
+  if (eng::Group* old = page_.get()) old->removeSelf();
+  buttons_.clear();
+  waiting_.reset();
+  padWaiting_.reset();
+  refusal_.clear();
+  padPage_ = padPage;
+  eng::Group& page = engine_.display.newGroup(*group);
+  page_ = page;
+  if (padPage)
+    buildPadPage(page);
+  else
+    buildMainPage(page);
+  refresh();
+  // Keys and the gamepad start on the first row.
+  if (eng::DisplayObject* first = button(padPage ? "pad.left.0" : "musicDown")) {
+    engine_.stage.modalFocus = eng::Ref<eng::DisplayObject>(*first);
+    if (engine_.stage.modal.get() == group) engine_.input.setFocus(first);
+  }
+}
+
+void SettingsMenu::buildMainPage(eng::Group& panel) {
+  eng::Display& d = engine_.display;
   eng::Text& title = d.newText(panel, "Settings", 0, kBoardTop + 3, 16, true);
   title.setX(config::kContentWidth / 2);
 
@@ -208,8 +268,35 @@ void SettingsMenu::build(eng::Group& panel) {
     changed();
   });
 
+  // The pad's buttons have a page of their own, the same rows with two buttons an action.
+  addButton(panel, "padPage", 60, kKeys2Y, 50, [this] { showPage(true); });
+
   hint_ = addText(panel, "", kLabelLeft, kDoneY, 11);
   addButton(panel, "done", 400, kDoneY, 90, [this] { close(); });
+}
+
+void SettingsMenu::buildPadPage(eng::Group& panel) {
+  eng::Display& d = engine_.display;
+  eng::Text& title = d.newText(panel, "Pad buttons", 0, kBoardTop + 3, 16, true);
+  title.setX(config::kContentWidth / 2);
+  for (int a = 0; a < kPadActions; ++a) {
+    const auto action = static_cast<PadAction>(a);
+    const float y = kMusicY + 25 * static_cast<float>(a);
+    addText(panel, padCaption(action), kLabelLeft, y, kTextSize);
+    for (int slot = 0; slot < kPadSlots; ++slot) {
+      addButton(panel, padButtonName(action, slot), 226 + 130 * static_cast<float>(slot), y, 120,
+                [this, action, slot] {
+                  padWaiting_ = std::make_pair(action, slot);
+                  refusal_.clear();
+                });
+    }
+  }
+  addButton(panel, "resetPad", 226, kKeys2Y, 120, [this] {
+    settings_.resetPad();
+    changed();
+  });
+  hint_ = addText(panel, "", kLabelLeft, kDoneY, 11);
+  addButton(panel, "done", 400, kDoneY, 90, [this] { showPage(false); });
 }
 
 void SettingsMenu::addVolumeRow(eng::Group& panel, const char* name, float y, bool music) {
@@ -250,11 +337,12 @@ void SettingsMenu::addButton(eng::Group& panel, const std::string& name, float c
   face.setTouchListener([this, name](const eng::TouchEvent& e) {
     if (!ended(e)) return true;
     sound_.clickDefault();
-    const bool wasWaiting = waiting_.has_value();
+    const bool wasWaiting = waiting_.has_value() || padWaiting_.has_value();
     waiting_.reset();
+    padWaiting_.reset();
     // A click while a key button waits only cancels the wait (unless it is another key).
     Button* b = find(name);
-    if (b && b->act && (!wasWaiting || name.rfind("key.", 0) == 0)) {
+    if (b && b->act && (!wasWaiting || name.rfind("key.", 0) == 0 || name.rfind("pad.", 0) == 0)) {
       // The act may close the panel and drop this button: keep a copy.
       std::function<void()> act = b->act;
       act();
@@ -362,11 +450,26 @@ void SettingsMenu::refresh() {
     if (Button* b = find(name); b && b->face && waiting) b->face->paint.fill = kWaiting;
   }
   setLabel("resetKeys", "Reset keys");
+  setLabel("padPage", "Pad");
+  setLabel("resetPad", "Reset pad");
+  for (int a = 0; a < kPadActions; ++a) {
+    const auto action = static_cast<PadAction>(a);
+    for (int slot = 0; slot < kPadSlots; ++slot) {
+      const bool waiting = padWaiting_ == std::make_pair(action, slot);
+      const std::string name = padButtonName(action, slot);
+      setLabel(name, waiting ? "..." : padText(s.pad(action, slot)));
+      if (Button* b = find(name); b && b->face && waiting) b->face->paint.fill = kWaiting;
+    }
+  }
   setLabel("done", "Done");
   if (eng::Text* hint = hint_.get()) {
     const float y = hint->y();
     std::string text = "Back closes";
-    if (waiting_ && !refusal_.empty())
+    if (padWaiting_ && !refusal_.empty())
+      text = refusal_ + ": press another button";
+    else if (padWaiting_)
+      text = "Press the new button for " + padCaption(padWaiting_->first) + " (Back cancels)";
+    else if (waiting_ && !refusal_.empty())
       text = refusal_ + ": press another key";
     else if (waiting_)
       text = "Press the new key for " + keyCaption(*waiting_) + " (Esc or a click cancels)";
@@ -441,6 +544,24 @@ void SettingsMenu::waitForKey(KeyAction action) {
 
 bool SettingsMenu::onKey(const eng::KeyEvent& e) {
   const std::string& input = e.input.empty() ? e.keyName : e.input;
+  if (padWaiting_) {
+    if (e.phase != eng::KeyPhase::Down) return true;  // the press that started the wait lifts
+    const auto [action, slot] = *padWaiting_;
+    // Back (its button or Escape) cancels; a key is not a pad button; a button the action may
+    // not take says why and the wait goes on.
+    if (e.keyName == kBackKeyName || input == kCancelKey) {
+      padWaiting_.reset();
+    } else if (!Settings::padBindable(input)) {
+      refusal_ = "That is not a pad button";
+    } else if (std::string why = settings_.padRefusal(action, slot, input); !why.empty()) {
+      refusal_ = std::move(why);
+    } else {
+      padWaiting_.reset();
+      if (settings_.bindPad(action, slot, input)) changed();
+    }
+    refresh();
+    return true;
+  }
   if (waiting_) {
     if (e.phase != eng::KeyPhase::Down) return true;  // the press that started the wait lifts
     const KeyAction action = *waiting_;
@@ -457,10 +578,13 @@ bool SettingsMenu::onKey(const eng::KeyEvent& e) {
     refresh();
     return true;
   }
-  if (e.keyName == "back") {
+  if (e.keyName == kBackKeyName) {
     if (e.phase == eng::KeyPhase::Down) {
       sound_.clickDefault();
-      close();
+      if (padPage_)
+        showPage(false);
+      else
+        close();
     }
     return true;
   }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display/Group.h"
@@ -44,8 +45,11 @@ class SettingsMenu {
   /// "fullscreen", "sizeDown", "sizeUp", "buttons.auto", "buttons.always", "buttons.never",
   /// "banner", "ghost", "speedDown", "speedUp", "deadZoneDown", "deadZoneUp", "rumble",
   /// "pauseOnFocusLoss", "key.left", "key.right", "key.jump", "key.back",
-  /// "key.retry", "resetKeys", "done". Null when closed or unknown.
+  /// "key.retry", "resetKeys", "padPage", "done"; on the pad's page "pad.ACTION.SLOT"
+  /// ("pad.jump.0", "pad.watch.1"), "resetPad", "done". Null when closed or unknown.
   eng::DisplayObject* button(const std::string& name) const;
+  /// The pad action and slot waiting for a new button, if any.
+  std::optional<std::pair<PadAction, int>> padWaitingFor() const { return padWaiting_; }
   /// The action waiting for its new key, if any.
   std::optional<KeyAction> waitingFor() const { return waiting_; }
   /// The text shown on a button ("" when none).
@@ -71,6 +75,10 @@ class SettingsMenu {
     std::function<void()> act;
   };
   void build(eng::Group& panel);
+  /// Puts the main page or the pad's page on the board (the other goes).
+  void showPage(bool padPage);
+  void buildMainPage(eng::Group& page);
+  void buildPadPage(eng::Group& page);
   void addButton(eng::Group& panel, const std::string& name, float cx, float cy, float w,
                  std::function<void()> act);
   void addVolumeRow(eng::Group& panel, const char* name, float y, bool music);
@@ -99,6 +107,9 @@ class SettingsMenu {
   eng::Ref<eng::Rect> musicBar_, effectsBar_;
   eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, speedText_, deadZoneText_, hint_;
   std::optional<KeyAction> waiting_;
+  std::optional<std::pair<PadAction, int>> padWaiting_;  // a pad button waiting, and its slot
+  eng::Ref<eng::Group> page_;
+  bool padPage_ = false;
   std::string refusal_;  // why the last key pressed for the waiting button was not taken
   std::function<void()> closed_;
   bool bannerWasShown_ = false;
