@@ -5,7 +5,11 @@
 //            of the level's bodies stepped beside it (what the game moves by hand moved
 //            there too); mallocs per steady frame
 //   render   CPU time of every thread (Mesa's GL threads included) per frame in a real window,
-//            against the SDL calls our renderer made for that frame, made again alone
+//            against the SDL calls our renderer made for that frame, made again alone; the
+//            worst frame's overdraw (pixels asked to be filled over the window's)
+//   2 cores  levels 11 and 12 at 1920 x 1080, this program pinned to two processors with Mesa
+//            held to two threads, played in real time: share of presents within 40 ms of the
+//            one before (median of 3 runs, the machine's load beside it)
 //   idle     a frame that changes nothing, as % of a core at 30 frames a second
 //   start    process start to the first frame shown and exit, against a minimal SDL window
 //   change   the frame that enters a scene (and the two after it), first and later visits
@@ -13,6 +17,7 @@
 // Run under a display (`xvfb-run -s "-screen 0 1280x800x24"` when there is none).
 
 #include <SDL.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -297,6 +302,7 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
   if (!ours) return add(row.name, "no window", 0, 0, "window", false);
   const std::string size = std::to_string(w) + "x" + std::to_string(h);
   std::vector<double> oursCpu, anchorCpu, idleCpu, oursWall;
+  double overdraw = 0;  // the worst frame's
   auto frame = [&] {
     run.frame();
     SDL_PumpEvents();
@@ -328,6 +334,7 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
           ours->render(e.stage, {});
           oc += cpuSeconds() - c0;
           ow += wallSeconds() - w0;
+          overdraw = std::max(overdraw, ours->overdraw());
         } else {
           table::drawList::replay();
           ac += cpuSeconds() - c0;
@@ -341,6 +348,11 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
   if (!stayed(run, row)) return;
   const double o = median(oursCpu), a = median(anchorCpu);
   add(row.name, "render CPU ms/frame " + size, o, a, "<= 1.3x", o <= 1.3 * a + 0.05);
+  if (w == 960) {
+    const double goal = row.level ? 1.5 : 2.0;
+    add(row.name, "overdraw, worst frame " + size, overdraw, 0, row.level ? "<= 1.5" : "<= 2",
+        overdraw <= goal);
+  }
   if (row.scrolling && w == 960) {
     // The whole frame as a window runs it: update and a full redraw, every thread.
     std::vector<double> whole;
@@ -369,6 +381,58 @@ void measureRender(const table::SceneRow& row, int w, int h, std::mt19937& rng) 
     const double pct = median(idleCpu);
     add(row.name, "idle % of a core 960x640", pct, 100, "<= 10 %", pct <= 10);
   }
+}
+
+/// The child of measureTwoCores: plays `scene` in a 1920 x 1080 window in real time on two
+/// processors and writes the share of presents within 40 ms of the one before to `out`.
+int twoCores(const char* scene, const char* out) {
+  cpu_set_t all, two;
+  CPU_ZERO(&two);
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return 1;
+  for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c) {
+    if (CPU_ISSET(c, &all)) {
+      CPU_SET(c, &two);
+      ++n;
+    }
+  }
+  if (sched_setaffinity(0, sizeof two, &two) != 0) return 1;
+  setenv("LP_NUM_THREADS", "2", 1);  // before the GL context is made
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  const table::SceneRow* row = nullptr;
+  for (const table::SceneRow& r : table::sceneRows()) {
+    if (scene == std::string(r.name)) row = &r;
+  }
+  if (!row) return 1;
+  double share = -1;
+  {
+    Run run(*row);
+    eng::Engine& e = *run.engine;
+    auto ours = eng::Renderer::window(e.assets, e.fonts, 1920, 1080, "ours");
+    if (!ours || !run.in(*row)) return 1;
+    constexpr int kWarm = 30, kFrames = 300;
+    std::vector<double> shown;
+    double next = wallSeconds();
+    for (int i = 0; i < kWarm + kFrames; ++i) {
+      // Frames start on the 30-a-second beat; a late one starts at once.
+      next += kFrameMs / 1e3;
+      const double wait = next - wallSeconds();
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      run.frame();
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      ours->render(e.stage, {});
+      if (i >= kWarm) shown.push_back(wallSeconds());
+    }
+    if (!run.in(*row)) return 1;
+    int onTime = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i) onTime += shown[i] - shown[i - 1] <= 0.040;
+    share = static_cast<double>(onTime) / static_cast<double>(shown.size() - 1);
+  }
+  SDL_Quit();
+  std::ofstream(out) << share << "\n";
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -412,6 +476,34 @@ double spawn(const std::vector<std::string>& args, double* startMs = nullptr) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? (wallSeconds() - t0) * 1e3 : -1;
+}
+
+void measureTwoCores(const std::vector<table::SceneRow>& rows) {
+  const fs::path out = fs::temp_directory_path() / ("lumidor-two-" + std::to_string(getpid()));
+  for (const table::SceneRow& row : rows) {
+    const std::string name = row.name;
+    if (name != "mundo01.fase11" && name != "mundo01.fase12") continue;
+    std::vector<double> shares;
+    for (int rep = 0; rep < 3; ++rep) {
+      std::error_code ec;
+      fs::remove(out, ec);
+      if (spawn({"/proc/self/exe", "--two-cores", name, out.string()}) < 0) continue;
+      double share = -1;
+      std::ifstream(out) >> share;
+      if (share >= 0) shares.push_back(share * 100);
+    }
+    std::error_code ec;
+    fs::remove(out, ec);
+    double load[1] = {0};
+    if (getloadavg(load, 1) != 1) load[0] = -1;
+    if (shares.empty()) {
+      add(name, "1080p 2 cores: no run", 0, 0, ">= 95 %", false);
+      continue;
+    }
+    const double pct = median(shares);
+    add(name, "1080p 2 cores: presents <= 40 ms %", pct, 95, ">= 95 %", pct >= 95);
+    add(name, "  load average (1 min) of the machine", load[0], 0);
+  }
 }
 
 /// When the game's trace says its first frame was shown (monotonic ms), or -1.
@@ -653,8 +745,9 @@ int printTable() {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--anchor-window")
     return anchorWindow(argc > 2 ? argv[2] : nullptr);
-  // --only PART (update, allocs, render, start, change, hour) and --scene NAME measure less,
-  // for a quick look while working on one figure.
+  if (argc > 3 && std::string(argv[1]) == "--two-cores") return twoCores(argv[2], argv[3]);
+  // --only PART (update, allocs, render, 2cores, start, change, hour) and --scene NAME measure
+  // less, for a quick look while working on one figure.
   std::string only, scene;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
@@ -698,6 +791,7 @@ int main(int argc, char** argv) {
       measureRender(row, 1920, 1080, rng);
     }
   }
+  if (part("2cores")) measureTwoCores(rows);
   if (part("start")) measureColdStart(rng);
   if (part("change")) measureSceneChanges(rows);
   if (part("hour")) measureHour();
