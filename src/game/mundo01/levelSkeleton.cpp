@@ -85,6 +85,8 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   game_.displayInfo.pause("mapaFases");
   const std::optional<int> clock = clockStart();
   game_.displayInfo.showTime(clock);
+  if (game_.settings.timer() != TimerMode::Off)
+    timerPlate_.emplace(engine_.display, overlay, std::uint64_t{0});
 
   // The level's objects, back to front, the hero among them; the controls on top, unless the
   // level placed them among its objects; then the listeners.
@@ -366,6 +368,8 @@ void LevelSkeleton::registerListeners() {
 
 void LevelSkeleton::frame() {
   game_.runs.levelFrame(hero_.get());
+  // The timer stops where the run ended; the frames after it are the ending's.
+  if (timerPlate_ && !ended_) timerPlate_->show(game_.runs.playFrames());
   if (eng::DisplayObject* h = hero_.get()) {
     // Standing still needs no move of the body; a step and a carry are one move.
     const float carry = heroCarry();

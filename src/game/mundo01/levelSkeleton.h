@@ -15,6 +15,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Tweens.h"
+#include "game/desktop/timeAttack/TimerPlate.h"
 #include "game/mundo01/levelPieces.h"
 #include "game/mundo01/tags.h"
 
@@ -179,6 +180,8 @@ class LevelSkeleton : public eng::Scene {
   std::optional<bool> jumpReady() const { return jumpReady_; }
   std::optional<bool> directionHeld() const { return directionHeld_; }
   bool ended() const { return ended_; }
+  /// The time-attack timer, when shown.
+  const TimerPlate* timerPlate() const { return timerPlate_ ? &*timerPlate_ : nullptr; }
   eng::DisplayObject* control(std::string_view name) const;
 
   static constexpr float kJumpSpeed = 180;  ///< points per second, upward
@@ -340,8 +343,9 @@ class LevelSkeleton : public eng::Scene {
   std::optional<bool> directionHeld_;
   std::optional<bool> jumpReady_;
   bool ended_ = false;
-  bool watchedWin_ = false;  ///< the win being run is a watched run's
-  bool lost_ = false;        ///< a defeat is under way (the retry key may cut it short)
+  bool watchedWin_ = false;               ///< the win being run is a watched run's
+  std::optional<TimerPlate> timerPlate_;  ///< the time-attack timer, when the settings show it
+  bool lost_ = false;  ///< a defeat is under way (the retry key may cut it short)
 };
 
 }  // namespace lumidor

@@ -13,6 +13,7 @@
 #include "game/classes/timerManager.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
+#include "game/desktop/timeAttack/frameTime.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
 #include "game/tables/ProgressGrid.h"
@@ -32,6 +33,9 @@ constexpr float kButtonW = 80, kButtonH = 81, kButtonScale = 0.5f;
 constexpr float kWatchW = 29, kWatchH = 30, kWatchScale = 0.6f;
 constexpr float kWatchDx = 35, kWatchDy = 14;
 constexpr float kGlyphSize = 9;
+constexpr float kNumberSize = 11, kNumberDx = -12, kNumberDy = -1, kTimeSize = 9;
+constexpr eng::Color kNumberColour{60, 40, 0, 255};  // dark on the yellow button
+constexpr eng::Color kTimeColour{255, 255, 255, 255};
 constexpr const char* kWatchGlyph = "X";
 
 }  // namespace
@@ -101,6 +105,12 @@ void mapaFases::build(eng::Group& group) {
     // A locked button has no listener, so it takes no touch and the focus skips it. Neither
     // does a button that stands for no scene at all (world 2 has none; nothing opens 15).
     if (!unlocked || i > world_.sceneButtons) continue;
+    // Its number, left of the play mark, so that level 9 is told from level 3 at a glance.
+    eng::Text& number = display.newText(group, std::to_string(i), 0,
+                                        at.y + kNumberDy - kNumberSize / 2 - 1, kNumberSize, true);
+    number.setX(at.x + kNumberDx);
+    number.color = kNumberColour;
+    number.myName = "number." + scene;
     if (game_.engine.scenes.has(scene)) {
       button.setTouchListener([this, scene](const eng::TouchEvent& e) {
         if (e.phase == eng::TouchPhase::Ended) openLevel(scene);
@@ -147,6 +157,14 @@ void mapaFases::addWatchIcons(eng::Group& group, const ProgressGrid& grid) {
     const std::optional<RunInfo> best = game_.runs.best(scene);
     if (!best) continue;
     const eng::Vec2 at = buttonCentre(i);
+    if (best->win) {
+      // The best time under its button.
+      eng::Text& time = display.newText(group, frameTime(best->time), 0,
+                                        at.y + kButtonH * kButtonScale / 2 + 1, kTimeSize, true);
+      time.setX(at.x);
+      time.color = kTimeColour;
+      time.myName = "best." + scene;
+    }
     eng::Image& icon = display.newImage(group, "img/icon_watch.png", kWatchW, kWatchH);
     icon.setScale(kWatchScale, kWatchScale);
     icon.setPosition(at.x + kWatchDx, at.y + kWatchDy);

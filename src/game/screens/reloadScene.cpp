@@ -15,6 +15,7 @@
 #include "game/classes/transitionManager.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
+#include "game/desktop/timeAttack/frameTime.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
 #include "game/tables/ScoreList.h"
@@ -24,6 +25,8 @@ namespace lumidor {
 namespace {
 
 constexpr const char* kHappy = "happy.png";
+constexpr eng::Color kAhead{67, 199, 67, 255};   // the house's green
+constexpr eng::Color kBehind{235, 64, 52, 255};  // red
 
 // A button that acts when the touch ends on it.
 void onEnded(eng::DisplayObject& button, std::function<void()> action) {
@@ -143,6 +146,7 @@ void reloadScene::showResult(eng::Group& group) {
   // watched run is no play of the player's: nothing goes to the leaderboard.
   if (score && !watched_) game_.scoreGoogle.submit(*score);
   if (watched_) addReplayBadge(group);
+  if (won && !watched_ && game_.runs.lastWin()) addTimes(group, *game_.runs.lastWin());
   if (const int speed = game_.runs.lastSpeed(); speed < 100) addSpeedNote(group, speed);
 
   // The level's theme gives way to the victory or the game-over sound.
@@ -191,6 +195,26 @@ void reloadScene::addReplayBadge(eng::Group& group) {
   back.paint.fill = eng::Color{200, 30, 60, 230};
   group.insert(back, group.indexOf(label));
   replayBadge = label;
+}
+
+// This run's time, the best it raced and how far ahead (green) or behind (red) it finished.
+void reloadScene::addTimes(eng::Group& group, const Runs::LastWin& win) {
+  eng::Display& display = game_.engine.display;
+  const float cx = game_._W / 2;
+  auto line = [&](const std::string& text, float x) -> eng::Text& {
+    eng::Text& t = display.newText(group, text, 0, kTimesTop, kTimesSize, true);
+    t.setX(x);
+    return t;
+  };
+  if (!win.best) {
+    runTime = line("Time " + frameTime(win.time), cx);
+    return;
+  }
+  runTime = line("Time " + frameTime(win.time), cx - kTimesGap);
+  bestTime = line("Best " + frameTime(*win.best), cx);
+  eng::Text& diff = line(frameDifference(win.time, *win.best), cx + kTimesGap);
+  diff.color = win.time <= *win.best ? kAhead : kBehind;
+  timeDifference = diff;
 }
 
 // Small and dim in the top-right corner: the result counts the same, this only tells it.

@@ -31,6 +31,7 @@ class reloadScene : public eng::Scene {
   static constexpr float kScoreTop = 236;
   static constexpr float kBadgeLeft = 4, kBadgePad = 6;   ///< the "replay" badge after a watch
   static constexpr float kNoteRight = 6, kNoteSize = 11;  ///< the game speed's note
+  static constexpr float kTimesTop = 258, kTimesSize = 12, kTimesGap = 100;  ///< after a win
   static constexpr int kCountUpRuns = 10;
   static constexpr double kHandOverMs = 200;
 
@@ -40,6 +41,8 @@ class reloadScene : public eng::Scene {
   eng::Ref<eng::Text> scoreText;
   eng::Ref<eng::Text> replayBadge;  ///< after a watched run
   eng::Ref<eng::Text> speedNote;    ///< after a play slowed by the game speed assist
+  /// After a win: this run's time, the best it raced and the difference (when there was one).
+  eng::Ref<eng::Text> runTime, bestTime, timeDifference;
   /// The watched run this screen ends, if it ends one.
   const std::optional<Runs::Watched>& watched() const { return watched_; }
 
@@ -47,6 +50,7 @@ class reloadScene : public eng::Scene {
   void showResult(eng::Group& group);
   void addReplayBadge(eng::Group& group);
   void addSpeedNote(eng::Group& group, int speed);
+  void addTimes(eng::Group& group, const Runs::LastWin& win);
   Game& game_;
   std::shared_ptr<SceneRecord> record_;
   eng::ListenerId backListener_ = 0;

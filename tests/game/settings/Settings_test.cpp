@@ -223,6 +223,29 @@ TEST_F(SettingsFile, PadButtonsSwapOnAClashAndBackKeepsOffConfirm) {
 // The game speed: 50 to 100 in steps of 10 from the file; anything else is refused with the
 // one line (full speed, and the file keeps it). The setter clamps and puts it on a step; a
 // speed for this run only is never written.
+TEST_F(SettingsFile, TheTimerIsOffLevelOrWorldAndAnythingElseIsOffWithOneLine) {
+  struct Case {
+    const char* value;
+    TimerMode mode;
+    bool refused;
+  };
+  for (const Case& c :
+       {Case{"\"off\"", TimerMode::Off, false}, Case{"\"level\"", TimerMode::Level, false},
+        Case{"\"world\"", TimerMode::World, false}, Case{"\"World\"", TimerMode::Off, true},
+        Case{"1", TimerMode::Off, true}, Case{"null", TimerMode::Off, true}}) {
+    SCOPED_TRACE(c.value);
+    write(std::string(R"({"timer":)") + c.value + "}");
+    lines.clear();
+    Settings s = fresh();
+    s.load();
+    EXPECT_EQ(s.timer(), c.mode);
+    ASSERT_EQ(lines.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_NE(lines[0].find("cannot use timer"), std::string::npos) << lines[0];
+    }
+  }
+}
+
 TEST_F(SettingsFile, TheGameSpeedIsAStepFrom50To100AndAnythingElseIsRefused) {
   struct Case {
     const char* value;

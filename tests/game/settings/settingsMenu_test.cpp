@@ -229,6 +229,16 @@ TEST_F(SettingsScreen, KeysGoAlongTheRowsToTheGhostButtonAndEnterTurnsItOff) {
   EXPECT_EQ(screen().label("ghost"), "Off");
 }
 
+TEST_F(SettingsScreen, TheTimerButtonStepsOffLevelWorldAndIsSaved) {
+  openByGear();
+  EXPECT_EQ(screen().label("timer"), "Timer off");
+  for (const char* mode : {"level", "world", "off"}) {
+    tapButton("timer");
+    EXPECT_EQ(screen().label("timer"), std::string("Timer ") + mode);
+    EXPECT_EQ(onDisk()["timer"], mode);
+  }
+}
+
 // Every label keeps clear of the buttons of its row ("Ghost" sat against its On button).
 TEST_F(SettingsScreen, LabelsKeepClearOfTheButtonsBesideThem) {
   openByGear();

@@ -198,6 +198,7 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   playFrames_ = 0;
   speed_ = engine_.gameSpeed();
   wonAt_.reset();
+  lastWin_.reset();
   sec_ = sec;
   partWay_ = partWay;
   path_.clear();
@@ -275,9 +276,15 @@ void Runs::levelEnded() {
   info.speed = speed_;
   const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
   keep(text);
-  // A level without a best run's name (a level file's) keeps its plays but no best one.
-  if (!info.win || partWay_ || bestName(scene_).empty()) return;
+  if (!info.win) return;
+  if (partWay_ || bestName(scene_).empty()) {
+    // A level without a best run's name (a level file's) keeps its plays but no best one.
+    lastWin_ = LastWin{info.time, std::nullopt};
+    return;
+  }
   const auto best = this->best(scene_);
+  const bool beaten = best && !best->stale && best->win;
+  lastWin_ = LastWin{info.time, beaten ? std::optional<std::uint64_t>(best->time) : std::nullopt};
   // Only a faster win replaces the best run (a stale one gives way to any win).
   if (!best || best->stale || !best->win || info.time < best->time) save(bestName(scene_), text);
 }

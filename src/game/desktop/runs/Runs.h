@@ -27,8 +27,8 @@ struct SceneRecord;
 /// A best run can be watched: it plays in its level in the player's stead (only their back key
 /// is heard, and it leaves), nothing it does is saved, and it ends on its own result screen. Its
 /// input reaches the level's play controls only; one that tries more (a dialog, the pause
-/// overlay), or no longer reaches its end, is marked stale. While a level with a best run is played, its
-/// ghost follows that run (unless the settings turn it off).
+/// overlay), or no longer reaches its end, is marked stale. While a level with a best run is
+/// played, its ghost follows that run (unless the settings turn it off).
 class Runs {
  public:
   static constexpr const char* kFolder = RunsFolder::kName;
@@ -75,6 +75,14 @@ class Runs {
   /// The game speed (percent) that level was played at: the slowest of its frames of play, or
   /// a watched run's own.
   int lastSpeed() const { return lastSpeed_; }
+
+  /// The time of the player's last win (frames of play) and the best it raced: the best run
+  /// kept before it, when there was one (none for a play that started part way).
+  struct LastWin {
+    std::uint64_t time = 0;
+    std::optional<std::uint64_t> best;
+  };
+  const std::optional<LastWin>& lastWin() const { return lastWin_; }
 
   // ---- Kept runs.
   /// The header of `scene`'s best run, when one is kept (a damaged one is moved aside).
@@ -124,6 +132,7 @@ class Runs {
   int speed_ = 100;  // the slowest game speed of the play so far
   int lastSpeed_ = 100;
   std::optional<std::uint64_t> wonAt_;
+  std::optional<LastWin> lastWin_;
   std::optional<int> sec_;
   bool partWay_ = false;
   std::optional<KeyMap> keys_;

@@ -22,6 +22,7 @@ constexpr const char* kButtons = "onScreenButtons";
 constexpr const char* kBanners = "banners";
 constexpr const char* kGhost = "ghost";
 constexpr const char* kGameSpeed = "gameSpeed";
+constexpr const char* kTimer = "timer";
 constexpr const char* kKeys = "keys";
 constexpr const char* kPad = "pad";
 constexpr const char* kDeadZone = "stickDeadZone";
@@ -214,6 +215,18 @@ void Settings::storePad() {
     pad[padActionName(static_cast<PadAction>(a))] = json::array({v_.pad[a][0], v_.pad[a][1]});
 }
 
+const char* Settings::timerName(TimerMode mode) {
+  switch (mode) {
+    case TimerMode::Off:
+      return "off";
+    case TimerMode::Level:
+      return "level";
+    case TimerMode::World:
+      break;
+  }
+  return "world";
+}
+
 KeyMap Settings::defaultKeys() { return {"left", "right", "up", "escape", "r"}; }
 
 bool Settings::bindable(const std::string& input) {
@@ -304,6 +317,16 @@ void Settings::readFields(const json& file, std::string& unusable) {
       v_.speed = *n;
     else
       note(unusable, kGameSpeed);
+  }
+  if (const json* v = field(kTimer)) {
+    bool known = false;
+    for (TimerMode mode : {TimerMode::Off, TimerMode::Level, TimerMode::World}) {
+      if (v->is_string() && v->get<std::string>() == timerName(mode)) {
+        v_.timer = mode;
+        known = true;
+      }
+    }
+    if (!known) note(unusable, kTimer);
   }
   if (const json* v = field(kDeadZone)) {
     if (auto n = wholeIn(*v, kMinDeadZone, kMaxDeadZone))
@@ -415,6 +438,11 @@ void Settings::setBanners(bool on) {
 void Settings::setGhost(bool on) {
   v_.ghost = on;
   (*v_.stored)[kGhost] = on;
+}
+
+void Settings::setTimer(TimerMode mode) {
+  v_.timer = mode;
+  (*v_.stored)[kTimer] = timerName(mode);
 }
 
 void Settings::setStickDeadZone(int percent) {

@@ -15,6 +15,9 @@ class Score2;
 /// When the on-screen buttons show: automatic hides them while keys or a gamepad are in use.
 enum class OnScreenButtons { Auto, Always, Never };
 
+/// The time-attack timer: hidden, one level's time of play, or a whole-world run's.
+enum class TimerMode { Off, Level, World };
+
 /// The actions a player can put on a key of their choice.
 enum class KeyAction { Left, Right, Jump, Back, Retry };
 inline constexpr int kKeyActions = 5;
@@ -37,7 +40,7 @@ using PadMap = std::array<std::array<std::string, kPadSlots>, kPadActions>;
 ///
 ///   {"musicVolume":100, "effectsVolume":100, "fullscreen":false,
 ///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false, "ghost":true,
-///    "gameSpeed":100, "stickDeadZone":35, "rumble":true, "pauseOnFocusLoss":true,
+///    "gameSpeed":100, "timer":"off", "stickDeadZone":35, "rumble":true, "pauseOnFocusLoss":true,
 ///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"},
 ///    "pad":{"left":["pad_left","stick_left"], ..., "watch":["pad_x",""]}}
 class Settings {
@@ -104,6 +107,11 @@ class Settings {
   void setGameSpeedForRun(int percent);
   /// A whole number of percent the game offers (50, 60, ... 100).
   static bool offeredGameSpeed(long long percent);
+
+  /// The timer to the frame shown in a level (off by default).
+  TimerMode timer() const { return v_.timer; }
+  void setTimer(TimerMode mode);
+  static const char* timerName(TimerMode mode);
 
   /// How far the pad's stick must lean before it moves anything, in percent (10 to 60).
   int stickDeadZone() const { return v_.deadZone; }
@@ -177,6 +185,7 @@ class Settings {
     bool ghost = true;
     int speed = 100;
     std::optional<int> runSpeed;  // --game-speed, until the player sets one
+    TimerMode timer = TimerMode::Off;
     int deadZone = kDefaultDeadZone;
     bool rumble = true;
     bool pauseOnFocusLoss = true;

@@ -40,6 +40,7 @@ constexpr float kDoneY = 296;
 constexpr float kSpeedTextX = 266;     // centred between the speed's buttons
 constexpr float kDeadZoneTextX = 212;  // centred between the dead zone's buttons
 constexpr float kToggleX = 346;        // the ghost's On/Off
+constexpr float kTimerX = 423;         // the timer's mode, after the ghost
 constexpr float kPadToggleX = 370;     // rumble's and the focus's, one above the other
 
 constexpr std::array<KeyAction, kKeyActions> kActions{
@@ -231,6 +232,14 @@ void SettingsMenu::buildMainPage(eng::Group& panel) {
   addText(panel, "Ghost", 266, kBannerY, kTextSize);
   addButton(panel, "ghost", kToggleX, kBannerY, 60, [this] {
     settings_.setGhost(!settings_.ghost());
+    changed();
+  });
+  // Off, one level's time, a whole world's: each press the next.
+  addButton(panel, "timer", kTimerX, kBannerY, 80, [this] {
+    const TimerMode next = settings_.timer() == TimerMode::Off     ? TimerMode::Level
+                           : settings_.timer() == TimerMode::Level ? TimerMode::World
+                                                                   : TimerMode::Off;
+    settings_.setTimer(next);
     changed();
   });
 
@@ -426,6 +435,8 @@ void SettingsMenu::refresh() {
   }
   setLabel("banner", s.banners() ? "On" : "Off", s.banners());
   setLabel("ghost", s.ghost() ? "On" : "Off", s.ghost());
+  setLabel("timer", std::string("Timer ") + Settings::timerName(s.timer()),
+           s.timer() != TimerMode::Off);
   setLabel("rumble", s.rumble() ? "On" : "Off", s.rumble());
   setLabel("pauseOnFocusLoss", s.pauseOnFocusLoss() ? "On" : "Off", s.pauseOnFocusLoss());
   setLabel("deadZoneDown", "-");

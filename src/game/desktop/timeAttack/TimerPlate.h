@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+
+namespace eng {
+class Display;
+}
+
+namespace lumidor {
+
+/// The time-attack timer of a level: m:ss.cc on a plate of its own, left of the run clock and
+/// clear of the pause button, in the level's HUD (it goes with the scene).
+class TimerPlate {
+ public:
+  static constexpr float kRight = 413, kTop = 3, kW = 62, kH = 24, kTextSize = 13;
+
+  /// `base`: frames already run before this level (a whole-world run's earlier levels).
+  TimerPlate(eng::Display& display, eng::Group& hud, std::uint64_t base);
+  /// The level's frames of play so far.
+  void show(std::uint64_t levelFrames);
+  /// What it shows, in frames.
+  std::uint64_t frames() const { return frames_; }
+  const eng::Text* text() const { return text_.get(); }
+
+ private:
+  eng::Ref<eng::Text> text_;
+  std::uint64_t base_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace lumidor
