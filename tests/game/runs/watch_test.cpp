@@ -441,38 +441,78 @@ TEST(WatchSubLevel, TheClockStartsFromWhereTheRunsDid) {
   EXPECT_EQ(f.matched, static_cast<int>(readRunFile(best).ghost.size()));
 }
 
+// The keys and the pad's buttons alike: a run is watched with what its player had them mean.
 TEST(WatchKeys, ARunPlaysWithTheKeysItWasRecordedWith) {
-  TempDir data;
-  writeText(data / "settings.json",
-            R"({"keys":{"left":"j","right":"right","jump":"up","back":"escape","retry":"r"}})");
-  {
-    auto t = gameOn(data.path(), kLevel1);
-    eng::Engine& e = t->engine();
-    t->frames(40);  // landed on the start block
-    e.playerKey("j", eng::KeyPhase::Down);
-    t->frames(20);
-    e.playerKey("j", eng::KeyPhase::Up);
-    t->frames(5);
-    e.playerKey("r", eng::KeyPhase::Down);
-    e.playerKey("r", eng::KeyPhase::Up);
-    t->frames(3);
+  struct Case {
+    const char* settings;
+    const char* left;  // the input the player ran left with
+  };
+  for (const Case& c : {
+           Case{R"({"keys":{"left":"j","right":"right","jump":"up","back":"escape","retry":"r"}})",
+                "j"},
+           Case{R"({"pad":{"left":["pad_x","stick_left"],"watch":["pad_left",""]}})", "pad_x"},
+       }) {
+    SCOPED_TRACE(c.left);
+    TempDir data;
+    writeText(data / "settings.json", c.settings);
+    {
+      auto t = gameOn(data.path(), kLevel1);
+      eng::Engine& e = t->engine();
+      t->frames(40);  // landed on the start block
+      e.playerKey(c.left, eng::KeyPhase::Down);
+      t->frames(20);
+      e.playerKey(c.left, eng::KeyPhase::Up);
+      t->frames(5);
+      e.playerKey("r", eng::KeyPhase::Down);
+      e.playerKey("r", eng::KeyPhase::Up);
+      t->frames(3);
+    }
+    const fs::path kept = data / "runs/run-000001.replay";
+    const RunFile run = readRunFile(kept);
+    ASSERT_TRUE(run.info.keys);
+    ASSERT_TRUE(run.info.pad);
+    EXPECT_TRUE(run.info.keys->front() == c.left || run.info.pad->front()[0] == c.left);
+    // Kept as if it were the best run; the player is back on the usual keys and buttons, where
+    // that input runs nowhere.
+    std::string text = readText(kept);
+    text = std::regex_replace(text, std::regex("# expect: defeat"), "# expect: win");
+    writeText(data / kBest1, text);
+    fs::remove(data / "settings.json");
+    auto t = gameOn(data.path(), "mapaFases");
+    watchFromMap(*t);
+    const Followed f = follow(*t, run);
+    EXPECT_EQ(f.matched, static_cast<int>(run.ghost.size()));
+    ASSERT_GT(run.ghost.size(), 60u);
+    EXPECT_LT(run.ghost[60].x, run.ghost[40].x);  // it did move the hero left
+    const eng::Binding* now = t->engine().input.binding(c.left);
+    EXPECT_TRUE(now == nullptr || now->control != "left");  // the player's own table is back
   }
-  const fs::path kept = data / "runs/run-000001.replay";
-  const RunFile run = readRunFile(kept);
-  ASSERT_TRUE(run.info.keys);
-  EXPECT_EQ(run.info.keys->front(), "j");
-  // Kept as if it were the best run; the player is back on the usual keys, where J is nothing.
-  std::string text = readText(kept);
-  text = std::regex_replace(text, std::regex("# expect: defeat"), "# expect: win");
-  writeText(data / kBest1, text);
-  fs::remove(data / "settings.json");
-  auto t = gameOn(data.path(), "mapaFases");
-  watchFromMap(*t);
-  const Followed f = follow(*t, run);
-  EXPECT_EQ(f.matched, static_cast<int>(run.ghost.size()));
-  ASSERT_GT(run.ghost.size(), 60u);
-  EXPECT_LT(run.ghost[60].x, run.ghost[40].x);         // J did move the hero left
-  EXPECT_EQ(t->engine().input.binding("j"), nullptr);  // the player's own keys are back
+}
+
+// A kept run's pad line is read as untrusted text: 14 buttons or "-", keeping the pad's rules;
+// a file without one plays with the default buttons.
+TEST(WatchKeys, ARunsPadLineIsCheckedAndOptional) {
+  const std::string head = "# scene: mundo01.fase1\n# expect: win\n# version: 1\n# time: 9\n";
+  RunFile run;
+  std::string error;
+  ASSERT_TRUE(parseRun(head, run, error)) << error;
+  EXPECT_FALSE(run.info.pad);
+  const std::string good =
+      "pad_x stick_left pad_right stick_right pad_a - pad_y - pad_b pad_start pad_a - pad_left -";
+  ASSERT_TRUE(parseRun(head + "# pad: " + good + "\n", run, error)) << error;
+  ASSERT_TRUE(run.info.pad);
+  EXPECT_EQ((*run.info.pad)[0][0], "pad_x");
+  EXPECT_EQ((*run.info.pad)[2][1], "");
+  for (const char* bad : {
+           "pad_a",  // too few
+           "pad_q stick_left pad_right stick_right pad_a - pad_y - pad_b pad_start pad_a - pad_x -",
+           "pad_left stick_left pad_right stick_right pad_a - pad_y - pad_a pad_start pad_a - "
+           "pad_x -",  // Back on Confirm's A
+       }) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(parseRun(head + "# pad: " + bad + "\n", run, error));
+    EXPECT_NE(error.find("pad"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   recording_ = true;
   // The keys the play starts with are what its inputs mean.
   keys_ = settings_.keys();
+  pad_ = settings_.pad();
 
   if (partWay || !settings_.ghost() || !hero || !hero->parent()) return;
   auto run = readRun(bestName(scene));
@@ -272,6 +273,7 @@ void Runs::levelEnded() {
   info.seed = engine_.options.seed;
   info.time = wonAt_.value_or(playFrames_);
   info.keys = keys_;
+  info.pad = pad_;
   info.sec = sec_;
   info.speed = speed_;
   const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
@@ -331,7 +333,8 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
   engine_.random.reseed(w.run.info.seed);
   settings_.hold();  // what the run changes in the settings is not kept
   // The run's keys meant what its player had them mean.
-  engine_.input.setBindings(keyBindings(w.run.info.keys.value_or(Settings::defaultKeys())));
+  engine_.input.setBindings(keyBindings(w.run.info.keys.value_or(Settings::defaultKeys()),
+                                        w.run.info.pad.value_or(Settings::defaultPad())));
   w.playerKeys = keyBindings(settings_);
   engine_.playerInputHeld = [this](const std::string& input, eng::KeyPhase phase) {
     if (phase != eng::KeyPhase::Down || !watch_) return;

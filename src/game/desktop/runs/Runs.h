@@ -136,6 +136,7 @@ class Runs {
   std::optional<int> sec_;
   bool partWay_ = false;
   std::optional<KeyMap> keys_;
+  std::optional<PadMap> pad_;
   std::vector<eng::Vec2> path_;  // reserved once: recording a frame never allocates
   // The best run's ghost while playing.
   std::vector<eng::Vec2> ghostPath_;

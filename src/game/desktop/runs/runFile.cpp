@@ -78,6 +78,12 @@ std::string runHeader(const RunInfo& info) {
     for (const std::string& k : *info.keys) out += " " + k;
     out += "\n";
   }
+  if (info.pad) {
+    out += "# pad:";
+    for (const auto& slots : *info.pad)
+      for (const std::string& in : slots) out += " " + (in.empty() ? std::string("-") : in);
+    out += "\n";
+  }
   if (info.sec) out += "# sec: " + std::to_string(*info.sec) + "\n";
   out += "# speed: " + std::to_string(info.speed) + "\n";
   if (info.stale) out += "# stale: yes\n";
@@ -182,6 +188,19 @@ bool parseRun(std::string_view text, RunFile& out, std::string& error) {
         for (std::size_t b = a + 1; b < keys.size(); ++b)
           if (keys[a] == keys[b]) return fail("two actions on one key");
       info.keys = keys;
+    } else if (key == "pad") {
+      const auto w = words(value);
+      if (w.size() != static_cast<std::size_t>(kPadActions * kPadSlots))
+        return fail("pad takes " + std::to_string(kPadActions * kPadSlots) + " names");
+      PadMap pad;
+      for (std::size_t i = 0; i < w.size(); ++i) {
+        const std::string in(w[i]);
+        if (in != "-" && !Settings::padBindable(in))
+          return fail("bad pad button " + eng::files::quoted(w[i]));
+        pad[i / kPadSlots][i % kPadSlots] = in == "-" ? "" : in;
+      }
+      if (!Settings::padFits(pad)) return fail("two pad actions on one button");
+      info.pad = pad;
     } else if (key == "sec") {
       int sec = 0;
       if (!parseUnsigned(value, sec) || sec > 24 * 60 * 60)

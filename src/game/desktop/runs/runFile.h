@@ -23,6 +23,7 @@ namespace lumidor {
 ///   # seed: 1
 ///   # time: 300           frames of play to the end (paused frames not counted)
 ///   # keys: left right up escape r
+///   # pad: pad_left stick_left pad_right stick_right pad_a - ...   two a pad action, "-": none
 ///   # sec: 40             the clock it started from (the sub-level)
 ///   # speed: 100          the game speed it was played at (percent; the slowest it went)
 ///   # stale: yes          it no longer reaches its end on this version
@@ -39,6 +40,7 @@ struct RunInfo {
   std::uint32_t seed = 1;
   std::uint64_t time = 0;
   std::optional<KeyMap> keys;
+  std::optional<PadMap> pad;  ///< older files have none: the default buttons
   std::optional<int> sec;
   int speed = 100;  ///< older files have no speed line: full speed
   bool stale = false;

@@ -163,6 +163,8 @@ bool Settings::padBindable(const std::string& input) {
   return std::find(kInputs.begin(), kInputs.end(), input) != kInputs.end();
 }
 
+bool Settings::padFits(const PadMap& pad) { return padTableFits(pad); }
+
 const std::string& Settings::pad(PadAction action, int slot) const {
   return v_.pad[static_cast<int>(action)][std::clamp(slot, 0, kPadSlots - 1)];
 }

@@ -153,6 +153,8 @@ class Settings {
   std::string padRefusal(PadAction action, int slot, const std::string& input) const;
   void resetPad();
   static PadMap defaultPad();
+  /// Whether a whole pad table keeps bindPad's rules (a file's, a kept run's).
+  static bool padFits(const PadMap& pad);
   /// A gamepad button or stick direction by its input name.
   static bool padBindable(const std::string& input);
   static const char* padActionName(PadAction action);
