@@ -43,6 +43,14 @@ class Occlusion {
   /// Output pixels per side of a grid cell.
   static constexpr int kCell = 8;
 
+  /// Room for a busy frame, so a frame with more to draw than the ones before allocates
+  /// nothing.
+  Occlusion() {
+    items_.reserve(4096);
+    shown_.reserve(1u << 17);
+    spans_.reserve(2048);
+  }
+
   /// Starts recording a frame for an output of w x h pixels.
   void beginPlan(int w, int h);
   /// Records a primitive covering `box`; returns its number.
