@@ -1,9 +1,11 @@
 #include "game/levelFiles/fileLevel.h"
 
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "engine/camera/LayeredCamera.h"
 #include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
@@ -25,14 +27,18 @@ LevelSettings placed(LevelSettings s, const LevelPlace& place) {
 class FileLevel : public LevelSkeleton {
  public:
   FileLevel(Game& game, const LevelPlan& plan, const LevelPlace& place)
-      : LevelSkeleton(game, placed(plan.settings, place)), pieces_(plan.pieces) {}
+      : LevelSkeleton(game, placed(plan.settings, place)),
+        pieces_(plan.pieces),
+        cameraPlan_(plan.camera) {}
 
  protected:
   static_assert(kMaxChainLinks <= kChainLinks);
+  static_assert(kCameraLayers == eng::LayeredCamera::kLayers);
 
-  void build(eng::Group& group) override {
+  void build(eng::Group& level) override {
     using Kind = PlanPiece::Kind;
     for (PlanPiece& p : pieces_) {
+      eng::Group& group = p.layer != 0 && camera_ ? camera_->layer(p.layer) : level;
       switch (p.kind) {
         case Kind::Picture: {
           p.picture.file = p.file.c_str();
@@ -60,13 +66,24 @@ class FileLevel : public LevelSkeleton {
           addStartBlock(group);
           break;
         case Kind::Hero:
-          addHero(group);
+          if (camera_ && p.layer != 0)
+            camera_->setFocus(addHero(group));
+          else
+            addHero(group);
+          break;
+        case Kind::Camera:
+          placeCamera(level);
           break;
         case Kind::Controls:
           addControls(group);
           break;
       }
     }
+  }
+
+  // The view follows last: the hero and the hazards have moved.
+  void onFrame() override {
+    if (camera_) camera_->track();
   }
 
   // A key raises every gate, with the gate's sound.
@@ -78,7 +95,17 @@ class FileLevel : public LevelSkeleton {
   }
 
  private:
+  void placeCamera(eng::Group& level) {
+    if (!cameraPlan_) return;
+    eng::LayeredCamera& cam = camera_.emplace(level);
+    for (int n = 1; n <= kCameraLayers; ++n) cam.setParallax(n, cameraPlan_->parallax[n - 1]);
+    if (const auto& b = cameraPlan_->bounds) cam.setBounds((*b)[0], (*b)[1], (*b)[2], (*b)[3]);
+    cam.setDamping(cameraPlan_->damping);
+  }
+
   std::vector<PlanPiece> pieces_;
+  std::optional<CameraPlan> cameraPlan_;
+  std::optional<eng::LayeredCamera> camera_;
   std::vector<eng::Ref<eng::Image>> gates_;
 };
 

@@ -62,7 +62,7 @@ class Field {
     for (const auto& [key, v] : value_.items()) {
       bool known = false;
       for (const char* a : allowed) known = known || key == a;
-      if (!known) Field(v, path_ + "." + key).refuse("no such field");
+      if (!known) Field(v, path_.empty() ? key : path_ + "." + key).refuse("no such field");
     }
   }
   std::size_t list(std::size_t most) const {
@@ -201,11 +201,11 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
   if (!f.value().is_object()) f.refuse("not an object");
   if (!f.has("piece")) f.refuse("no \"piece\"");
   const std::string kind = f["piece"].oneOf(
-      {"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls"});
+      {"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls", "camera"});
   PlanPiece p;
   if (kind == "picture") {
     f.object({"piece", "file", "w", "h", "x", "y", "tag", "body", "scale", "rotation", "orbit",
-              "chain", "gate"});
+              "chain", "gate", "layer"});
     p.kind = PlanPiece::Kind::Picture;
     p.file = pictureFile(f["file"], exists);
     if (f.has("tag")) p.tag = tagOf(f["tag"]);
@@ -217,7 +217,7 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
     if (f.has("chain")) p.chain = chain(f["chain"]);
     if (f.has("gate")) p.gate = f["gate"].flag();
   } else if (kind == "box") {
-    f.object({"piece", "left", "top", "w", "h", "tag", "body", "radius"});
+    f.object({"piece", "left", "top", "w", "h", "tag", "body", "radius", "layer"});
     p.kind = PlanPiece::Kind::Box;
     if (f.has("tag")) p.tag = tagOf(f["tag"]);
     p.box = Box{f["left"].place(), f["top"].place(), f["w"].size(), f["h"].size()};
@@ -225,16 +225,24 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
       p.box.body = f["body"].isNull() ? std::nullopt : std::optional(body(f["body"]));
     p.box.radius = f.size("radius", 0);
   } else if (kind == "key") {
-    f.object({"piece", "x", "y"});
+    f.object({"piece", "x", "y", "layer"});
     p.kind = PlanPiece::Kind::Key;
     p.at = {f["x"].place(), f["y"].place()};
-  } else {
+  } else if (kind == "controls" || kind == "camera") {
+    // Both stay where the screen is.
     f.object({"piece"});
+    p.kind = kind == "controls" ? PlanPiece::Kind::Controls : PlanPiece::Kind::Camera;
+  } else {
+    f.object({"piece", "layer"});
     p.kind = kind == "rocks"        ? PlanPiece::Kind::Rocks
              : kind == "goal"       ? PlanPiece::Kind::Goal
              : kind == "startBlock" ? PlanPiece::Kind::StartBlock
-             : kind == "hero"       ? PlanPiece::Kind::Hero
-                                    : PlanPiece::Kind::Controls;
+                                    : PlanPiece::Kind::Hero;
+  }
+  if (f.has("layer")) {
+    const double n = f["layer"].number(1, kCameraLayers);
+    if (n != std::floor(n)) f["layer"].refuse("not a whole number");
+    p.layer = static_cast<int>(n);
   }
   return p;
 }
@@ -254,9 +262,27 @@ Ending death(const Field& f) {
   return e;
 }
 
+CameraPlan camera(const Field& f) {
+  f.object({"parallax", "bounds", "damping"});
+  CameraPlan c;
+  if (f.has("parallax")) {
+    const Field ratios = f["parallax"];
+    for (std::size_t i = 0, n = ratios.list(kCameraLayers); i < n; ++i)
+      c.parallax[i] = static_cast<float>(ratios[i].number(0, 10));
+  }
+  if (f.has("bounds")) {
+    const Field b = f["bounds"];
+    b.object({"xMin", "xMax", "yMin", "yMax"});
+    c.bounds = std::array<float, 4>{b["xMin"].place(), b["xMax"].place(), b["yMin"].place(),
+                                    b["yMax"].place()};
+  }
+  c.damping = static_cast<float>(f.number("damping", 1, 100, c.damping));
+  return c;
+}
+
 LevelPlan readPlan(const Field& top, const PictureCheck& exists) {
-  top.object(
-      {"version", "sky", "clouds", "hero", "startBlock", "goal", "rocks", "deadly", "pieces"});
+  top.object({"version", "sky", "clouds", "hero", "startBlock", "goal", "rocks", "deadly", "camera",
+              "pieces"});
   if (!top.has("version")) top.refuse("no \"version\"");
   if (top["version"].number(1, 1) != 1) top["version"].refuse("not 1");
   LevelPlan plan;
@@ -303,6 +329,7 @@ LevelPlan readPlan(const Field& top, const PictureCheck& exists) {
     for (std::size_t i = 0, n = deadly.list(kMaxListed); i < n; ++i)
       s.deadly.push_back({tagOf(deadly[i]["tag"]), death(deadly[i])});
   }
+  if (top.has("camera")) plan.camera = camera(top["camera"]);
   const Field pieces = top["pieces"];
   for (std::size_t i = 0, n = pieces.list(kMaxPieces); i < n; ++i)
     plan.pieces.push_back(readPiece(pieces[i], exists));
@@ -315,6 +342,15 @@ LevelPlan readPlan(const Field& top, const PictureCheck& exists) {
   if (count(PlanPiece::Kind::Hero) != 1) pieces.refuse("not exactly one \"hero\"");
   if (count(PlanPiece::Kind::Goal) != 1) pieces.refuse("not exactly one \"goal\"");
   if (count(PlanPiece::Kind::Controls) > 1) pieces.refuse("more than one \"controls\"");
+  if (count(PlanPiece::Kind::Camera) != (plan.camera ? 1 : 0))
+    pieces.refuse(plan.camera ? "not exactly one \"camera\"" : "a \"camera\" with no camera");
+  // A piece in a layer comes after the view that holds the layers.
+  bool viewPlaced = false;
+  for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
+    viewPlaced = viewPlaced || plan.pieces[i].kind == PlanPiece::Kind::Camera;
+    if (plan.pieces[i].layer != 0 && !viewPlaced)
+      pieces[i]["layer"].refuse("before the \"camera\" piece, or no camera");
+  }
   if (count(PlanPiece::Kind::StartBlock) > 0 && !s.startBlock)
     pieces.refuse("a \"startBlock\" with \"startBlock\": null");
   return plan;

@@ -3,6 +3,7 @@
 // A level written as a JSON file ("version": 1, see docs/levels.md): read into a plan of the
 // same records world 1's tables use, which a FileLevel builds through the level skeleton.
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -16,9 +17,12 @@
 
 namespace lumidor {
 
+/// Layers of a scrolling level's camera, 1 in front.
+inline constexpr int kCameraLayers = 8;
+
 /// One entry of a level file's "pieces", in drawing order (back to front).
 struct PlanPiece {
-  enum class Kind { Picture, Box, Key, Rocks, Goal, StartBlock, Hero, Controls };
+  enum class Kind { Picture, Box, Key, Rocks, Goal, StartBlock, Hero, Controls, Camera };
   Kind kind = Kind::Picture;
   std::string file;   ///< a picture's file under the assets, "img/..."
   std::string tag;    ///< "" for none
@@ -28,6 +32,14 @@ struct PlanPiece {
   std::optional<Orbit> orbit;
   std::vector<TweenLink> chain;
   bool gate = false;  ///< taking a key raises it
+  int layer = 0;      ///< the camera's layer (1 front .. kCameraLayers); 0: not scrolled
+};
+
+/// A scrolling level's view: it follows the hero, each layer moving by its ratio.
+struct CameraPlan {
+  std::array<float, kCameraLayers> parallax{1, 1, 1, 1, 1, 1, 1, 1};
+  std::optional<std::array<float, 4>> bounds;  ///< xMin, xMax, yMin, yMax of the focus
+  float damping = 1;
 };
 
 /// What a level file asks for. The settings carry no name, score or unlock of their own: the
@@ -35,6 +47,7 @@ struct PlanPiece {
 struct LevelPlan {
   LevelSettings settings;
   std::vector<PlanPiece> pieces;
+  std::optional<CameraPlan> camera;  ///< none: one fixed screen
 };
 
 /// Why a level file was refused: the field, and what is wrong with it.
