@@ -54,7 +54,7 @@ TEST(Timer, StandsStillWhileTheLevelIsPaused) {
   const TimerPlate* plate = level(*t)->timerPlate();
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->frames(), t->game().runs.playFrames());
-  EXPECT_EQ(plate->text()->text(), frameTime(plate->frames()));
+  EXPECT_EQ(plate->text(), frameTime(plate->frames()));
   const std::uint64_t before = plate->frames();
   t->key("escape");
   t->frames(30);

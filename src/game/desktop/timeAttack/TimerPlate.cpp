@@ -1,5 +1,8 @@
 #include "game/desktop/timeAttack/TimerPlate.h"
 
+#include <array>
+#include <cstdio>
+
 #include "engine/display/Display.h"
 #include "game/desktop/timeAttack/frameTime.h"
 
@@ -7,22 +10,54 @@ namespace lumidor {
 
 namespace {
 constexpr eng::Color kBacking{20, 28, 48, 215};  // the run clock's
+
+// Two figures with a leading zero; short enough to need no allocation.
+std::string twoFigures(std::uint64_t n) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02u", static_cast<unsigned>(n % 100));
+  return text;
+}
 }  // namespace
 
 TimerPlate::TimerPlate(eng::Display& display, eng::Group& hud, std::uint64_t base) : base_(base) {
   eng::RoundedRect& plate = display.newRoundedRect(hud, kRight - kW, kTop, kW, kH, 6);
   plate.paint.fill = kBacking;
   plate.myName = "timerPlate";
-  eng::Text& text = display.newText(hud, frameTime(base), 0, kTop + 5, kTextSize, true);
-  text.setX(kRight - kW / 2);
-  text.myName = "timer";
-  text_ = text;
-  frames_ = base;
+  // Figures and marks are texts of their own: a text of digits alone is laid out from the
+  // digits' widths, so the timer shapes no text as it runs (no allocation in a frame).
+  const std::array<const char*, 5> samples{"0", ":", "00", ".", "00"};
+  std::array<eng::Text*, 5> parts{};
+  float width = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    parts[i] = &display.newText(hud, samples[i], 0, kTop + 5, kTextSize, true);
+    width += parts[i]->width();
+  }
+  float left = kRight - kW / 2 - width / 2;
+  for (eng::Text* part : parts) {
+    part->setX(left + part->width() / 2);
+    left += part->width();
+  }
+  minutes_ = *parts[0];
+  seconds_ = *parts[2];
+  hundredths_ = *parts[4];
+  show(0);
 }
 
 void TimerPlate::show(std::uint64_t levelFrames) {
   frames_ = base_ + levelFrames;
-  if (eng::Text* t = text_.get()) t->setText(frameTime(frames_));
+  const std::uint64_t hundredths = frames_ * 100 / kFramesPerSecond;
+  if (eng::Text* t = minutes_.get()) t->setText(std::to_string(hundredths / 6000));
+  if (eng::Text* t = seconds_.get()) t->setText(twoFigures(hundredths / 100 % 60));
+  if (eng::Text* t = hundredths_.get()) t->setText(twoFigures(hundredths % 100));
+}
+
+std::string TimerPlate::text() const {
+  std::string shown;
+  for (const auto* part : {&minutes_, &seconds_, &hundredths_}) {
+    if (!shown.empty()) shown += part == &seconds_ ? ":" : ".";
+    if (const eng::Text* t = part->get()) shown += t->text();
+  }
+  return shown;
 }
 
 }  // namespace lumidor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
@@ -24,10 +25,11 @@ class TimerPlate {
   void show(std::uint64_t levelFrames);
   /// What it shows, in frames.
   std::uint64_t frames() const { return frames_; }
-  const eng::Text* text() const { return text_.get(); }
+  /// The figures as the player reads them ("0:06.66").
+  std::string text() const;
 
  private:
-  eng::Ref<eng::Text> text_;
+  eng::Ref<eng::Text> minutes_, seconds_, hundredths_;
   std::uint64_t base_;
   std::uint64_t frames_ = 0;
 };
