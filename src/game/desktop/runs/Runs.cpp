@@ -89,6 +89,10 @@ Runs::Runs(eng::Engine& engine, Settings& settings, SettingsApplier& applier, Sc
       applier_(applier),
       flow_(flow) {
   path_.reserve(kMaxGhostFrames);
+  still_.reserve(kMaxStills);
+  touched_.reserve(16);
+  // What a watch would let through is what a kept run keeps.
+  engine_.recorder.setPlayTest([this](const eng::ReplayStep& step) { return playInput(step); });
   engine_.afterFrame = [this] { afterFrame(); };
   removeStaleTemps();
 }
@@ -110,6 +114,7 @@ Runs::~Runs() {
   engine_.afterFrame = nullptr;
   engine_.playerInputHeld = nullptr;
   engine_.runStepAllowed = nullptr;
+  engine_.recorder.setPlayTest(nullptr);
 }
 
 std::string Runs::bestName(const std::string& scene) {
@@ -202,6 +207,9 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   sec_ = sec;
   partWay_ = partWay;
   path_.clear();
+  still_.clear();
+  stillOverflowed_ = false;
+  lastPlayed_.reset();
   if (pending_ && pending_->run.info.scene == scene) {
     watch_ = std::move(pending_);
     recording_ = false;
@@ -234,6 +242,7 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
 void Runs::levelFrame(const eng::DisplayObject* hero) {
   if (recording_ && hero && path_.size() < path_.capacity())
     path_.push_back({hero->x(), hero->y()});
+  if (recording_) notePlayed(engine_.frame() - base_);
   if (eng::DisplayObject* g = ghost_.get(); g && !ghostPath_.empty()) {
     // Past its end the ghost waits where the best run finished.
     const std::size_t i = std::min<std::size_t>(playFrames_, ghostPath_.size() - 1);
@@ -241,6 +250,17 @@ void Runs::levelFrame(const eng::DisplayObject* hero) {
   }
   speed_ = std::min(speed_, engine_.gameSpeed());
   ++playFrames_;
+}
+
+void Runs::notePlayed(std::uint64_t frame) {
+  if (lastPlayed_ && frame > *lastPlayed_ + 1) {
+    if (still_.size() < still_.capacity()) {
+      still_.push_back({*lastPlayed_ + 1, frame - *lastPlayed_ - 1});
+    } else {
+      stillOverflowed_ = true;
+    }
+  }
+  lastPlayed_ = frame;
 }
 
 void Runs::levelWon() {
@@ -268,7 +288,15 @@ void Runs::levelEnded() {
   RunInfo info;
   info.scene = scene_;
   info.win = wonAt_.has_value();
-  info.frames = engine_.frame() - base_ + kRunTailFrames;
+  std::string input;
+  std::uint64_t still = 0;
+  if (stillOverflowed_) {
+    input = rec.write(from_, base_);
+  } else {
+    input = rec.writePlay(from_, base_, still_);
+    for (const eng::InputRecorder::Still& s : still_) still += s.frames;
+  }
+  info.frames = engine_.frame() - base_ - still + kRunTailFrames;
   info.version = engine_.options.version;
   info.seed = engine_.options.seed;
   info.time = wonAt_.value_or(playFrames_);
@@ -276,7 +304,7 @@ void Runs::levelEnded() {
   info.pad = pad_;
   info.sec = sec_;
   info.speed = speed_;
-  const std::string text = formatRun(info, rec.write(from_, base_), path_.data(), path_.size());
+  const std::string text = formatRun(info, input, path_.data(), path_.size());
   keep(text);
   if (!info.win) return;
   if (partWay_ || bestName(scene_).empty()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/input/InputRecorder.h"
 #include "game/desktop/runs/runFile.h"
 #include "game/desktop/runs/runsFolder.h"
 
@@ -18,8 +19,9 @@ class Settings;
 class SettingsApplier;
 struct SceneRecord;
 
-/// The player's own runs. Every play of a level is recorded (its input, as the engine's
-/// recorder saw it, and the hero's centre on every frame of play) and kept in the documents
+/// The player's own runs. Every play of a level is recorded (its input of play, as the engine's
+/// recorder saw it, with the pauses and what was done in them left out, and the hero's centre
+/// on every frame of play) and kept in the documents
 /// folder's "runs/": the last kKeepLast runs of any kind as "run-NNNNNN.replay" (oldest dropped
 /// first), and a level's fastest win as "best-SCENE.replay". Files are saved atomically, and a
 /// damaged one is moved aside with one line. Names are made here, never read from a file.
@@ -36,6 +38,8 @@ class Runs {
   /// How far past its recorded length a watched run may go before it counts as stale.
   static constexpr std::uint64_t kWatchGraceFrames = 30;
   static constexpr float kGhostAlpha = 0.5f;
+  /// Pauses a kept run can leave out; past them it is kept as played.
+  static constexpr std::size_t kMaxStills = 64;
 
   Runs(eng::Engine& engine, Settings& settings, SettingsApplier& applier, SceneFlow& flow);
   ~Runs();
@@ -106,6 +110,8 @@ class Runs {
   void startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& overlay);
   void endWatch();
   void afterFrame();
+  /// `frame` (counted from base_) was a frame of play: a gap before it was a pause.
+  void notePlayed(std::uint64_t frame);
   void leaveWatch();
   /// Marks the watched run stale (once, with one line saying `why`).
   void markStale(const std::string& why);
@@ -138,6 +144,11 @@ class Runs {
   std::optional<KeyMap> keys_;
   std::optional<PadMap> pad_;
   std::vector<eng::Vec2> path_;  // reserved once: recording a frame never allocates
+  // The stretches the level stood paused: a kept run leaves them out, so that it plays back
+  // as play alone (reserved once; a play paused more often than that keeps its pauses).
+  std::vector<eng::InputRecorder::Still> still_;
+  bool stillOverflowed_ = false;
+  std::optional<std::uint64_t> lastPlayed_;  // the last frame of play, counted from base_
   // The best run's ghost while playing.
   std::vector<eng::Vec2> ghostPath_;
   eng::Ref<eng::DisplayObject> ghost_;
