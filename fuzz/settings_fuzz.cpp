@@ -1,6 +1,7 @@
 // The settings file's reader on any text: it never crashes, what it uses keeps the settings
-// screen's rules (volumes and window in range, one key per action, Escape Back's alone, Back on
-// no key the menus steer with), and the file survives a save and a load as it was.
+// screen's rules (volumes and window in range, no key on two actions but Confirm's, Escape
+// Back's alone, Back on no key the menus steer with), and the file survives a save and a load
+// as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +20,8 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-bool steersMenus(const std::string& key) {
-  for (const char* k : {"left", "right", "up", "down", "enter", "space"})
-    if (key == k) return true;
-  return false;
+bool isArrow(const std::string& key) {
+  return key == "left" || key == "right" || key == "up" || key == "down";
 }
 
 void checkValues(const lumidor::Settings& s) {
@@ -32,20 +31,29 @@ void checkValues(const lumidor::Settings& s) {
   check(s.windowWidth() >= Settings::kMinWindowW && s.windowWidth() <= Settings::kMaxWindowW);
   check(s.windowHeight() >= Settings::kMinWindowH && s.windowHeight() <= Settings::kMaxWindowH);
   const lumidor::KeyMap& keys = s.keys();
-  check(std::set<std::string>(keys.begin(), keys.end()).size() == keys.size());
+  const auto& back = keys[static_cast<int>(lumidor::KeyAction::Back)];
+  const auto& confirm = keys[static_cast<int>(lumidor::KeyAction::Confirm)];
+  std::set<std::string> taken;  // by the actions but Confirm, which shares
   for (int a = 0; a < lumidor::kKeyActions; ++a) {
     const auto action = static_cast<lumidor::KeyAction>(a);
-    check(Settings::bindable(keys[a]));
-    if (action == lumidor::KeyAction::Back) {
-      check(!steersMenus(keys[a]));
-    } else {
-      check(keys[a] != "escape");
+    for (const std::string& key : keys[a]) {
+      if (key.empty()) continue;
+      check(Settings::bindable(key));
+      if (action == lumidor::KeyAction::Confirm) continue;
+      check(taken.insert(key).second);
+      if (action == lumidor::KeyAction::Back) {
+        check(!isArrow(key) && key != confirm[0] && key != confirm[1]);
+      } else {
+        check(key != "escape");
+      }
     }
   }
   // What the keys do in play: Escape goes back or does nothing, a menu key never goes back.
   for (const eng::Binding& b : lumidor::keyBindings(keys)) {
     if (b.input == "escape") check(b.key.empty() || b.key == lumidor::kBackKey);
-    if (steersMenus(b.input)) check(b.key != lumidor::kBackKey);
+    if (isArrow(b.input) || b.pressesFocus) check(b.key != lumidor::kBackKey);
+    if (b.key == lumidor::kBackKey)
+      check(b.input == "back" || b.input == back[0] || b.input == back[1]);
   }
 }
 
@@ -78,9 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The screen's own changes keep the rules too.
   for (int a = 0; a < lumidor::kKeyActions; ++a) {
     const auto action = static_cast<lumidor::KeyAction>(a);
-    for (const char* key : {"escape", "enter", "w", "backspace", "up", "q"}) {
-      s.bindKey(action, key);
-      checkValues(s);
+    for (const char* key : {"escape", "enter", "w", "backspace", "up", "q", "x"}) {
+      for (int slot = 0; slot < lumidor::kKeySlots; ++slot) {
+        s.bindKey(action, key, slot);
+        checkValues(s);
+      }
     }
   }
   return 0;

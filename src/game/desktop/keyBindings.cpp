@@ -8,41 +8,56 @@ namespace {
 constexpr int kDirections = 1;  // left and right exclude each other
 }  // namespace
 
+namespace {
+
+/// Gives the binding `action`'s part on the keyboard (Confirm's presses the focus beside another
+/// action's).
+void addKeyRole(eng::Binding& b, KeyAction action) {
+  if (action == KeyAction::Confirm) {
+    b.pressesFocus = true;
+    return;
+  }
+  const eng::Binding role = actionBinding(action, b.input);
+  b.key = role.key;
+  b.control = role.control;
+  b.group = role.group;
+}
+
+}  // namespace
+
 eng::Bindings keyBindings(const KeyMap& keys) {
   eng::Bindings table = keyBindings();
   const KeyMap defaults = Settings::defaultKeys();
-  auto at = [&table](const std::string& input) {
-    return std::find_if(table.begin(), table.end(),
-                        [&input](const eng::Binding& b) { return b.input == input; });
-  };
-  // First every moved action leaves its default key; a key that also steers the focus (the
-  // arrows) keeps doing that.
-  for (int a = 0; a < kKeyActions; ++a) {
-    if (keys[a] == defaults[a]) continue;
-    auto it = at(defaults[a]);
-    if (it == table.end()) continue;
-    if (it->focusDx != 0 || it->focusDy != 0 || it->pressesFocus) {
-      it->key.clear();
-      it->control.clear();
-      it->group = 0;
-    } else {
-      table.erase(it);
+  // Every key a moved slot left or took is made anew from the actions that hold it now; it keeps
+  // its focus moves (an arrow still moves the focus), and a key left with nothing to do goes.
+  std::vector<std::string> touched;
+  for (int a = 0; a < kKeyActions; ++a)
+    for (int s = 0; s < kKeySlots; ++s) {
+      if (keys[a][s] == defaults[a][s]) continue;
+      for (const std::string* in : {&defaults[a][s], &keys[a][s]})
+        if (!in->empty() && std::find(touched.begin(), touched.end(), *in) == touched.end())
+          touched.push_back(*in);
     }
-  }
-  // Then each action takes its key, from whatever had it (an action owns its key alone), again
-  // keeping the key's focus role.
-  for (int a = 0; a < kKeyActions; ++a) {
-    if (keys[a] == defaults[a]) continue;
-    eng::Binding action = actionBinding(static_cast<KeyAction>(a), keys[a]);
-    auto it = at(keys[a]);
+  for (const std::string& input : touched) {
+    auto it = std::find_if(table.begin(), table.end(),
+                           [&input](const eng::Binding& b) { return b.input == input; });
+    eng::Binding made{input};
+    if (it != table.end()) {
+      made.focusDx = it->focusDx;
+      made.focusDy = it->focusDy;
+    }
+    for (int a = 0; a < kKeyActions; ++a)
+      for (const std::string& in : keys[a])
+        if (in == input) addKeyRole(made, static_cast<KeyAction>(a));
+    const bool idle = made.key.empty() && made.control.empty() && !made.pressesFocus &&
+                      made.focusDx == 0 && made.focusDy == 0;
     if (it == table.end()) {
-      table.push_back(std::move(action));
-      continue;
+      if (!idle) table.push_back(std::move(made));
+    } else if (idle) {
+      table.erase(it);
+    } else {
+      *it = std::move(made);
     }
-    action.focusDx = it->focusDx;
-    action.focusDy = it->focusDy;
-    action.pressesFocus = it->pressesFocus;
-    *it = std::move(action);
   }
   return table;
 }
@@ -143,6 +158,10 @@ eng::Binding actionBinding(KeyAction action, const std::string& input) {
       return {input, "up", "jump"};
     case KeyAction::Back:
       return {input, kBackKey};
+    case KeyAction::Watch:
+      return {input, kWatchKey};
+    case KeyAction::Confirm:
+      return {input, "", "", 0, 0, 0, true};
     case KeyAction::Retry:
       break;
   }

@@ -72,8 +72,8 @@ TEST_F(FocusMoves, SettingsRowsKeepLeftAndRightAndNothingWraps) {
            Case{"buttons.always", "left", "buttons.auto"},
            Case{"buttons.never", "right", "buttons.never"},
            Case{"done", "right", "done"},
-           Case{"resetKeys", "right", "resetKeys"},
-           Case{"key.retry", "right", "resetKeys"},
+           Case{"keysPage", "right", "padPage"},
+           Case{"padPage", "right", "padPage"},
            Case{"musicDown", "up", "musicDown"},
            Case{"musicUp", "up", "musicUp"},
            Case{"musicUp", "down", "effectsUp"},
@@ -81,7 +81,6 @@ TEST_F(FocusMoves, SettingsRowsKeepLeftAndRightAndNothingWraps) {
            // The wide Window button starts past the edge of Effects' "-": still the row below.
            Case{"effectsDown", "down", "fullscreen"},
            Case{"fullscreen", "up", "effectsDown"},
-           Case{"key.left", "down", "key.back"},
            // The game speed's row, between the banner's and the keys'.
            Case{"speedDown", "right", "speedUp"},
            Case{"speedUp", "left", "speedDown"},
@@ -90,10 +89,10 @@ TEST_F(FocusMoves, SettingsRowsKeepLeftAndRightAndNothingWraps) {
            // The pad's row and the focus's, between the game speed's and the keys'.
            Case{"deadZoneDown", "right", "deadZoneUp"},
            Case{"deadZoneUp", "right", "rumble"},
-           Case{"deadZoneDown", "down", "key.left"},
+           Case{"deadZoneDown", "down", "keysPage"},
            Case{"rumble", "up", "speedUp"},
            Case{"rumble", "down", "pauseOnFocusLoss"},
-           Case{"pauseOnFocusLoss", "down", "key.jump"},
+           Case{"pauseOnFocusLoss", "down", "padPage"},
            Case{"speedUp", "up", "ghost"},
            Case{"done", "down", "done"},
        }) {

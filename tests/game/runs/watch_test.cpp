@@ -450,6 +450,7 @@ TEST(WatchKeys, ARunPlaysWithTheKeysItWasRecordedWith) {
   for (const Case& c : {
            Case{R"({"keys":{"left":"j","right":"right","jump":"up","back":"escape","retry":"r"}})",
                 "j"},
+           Case{R"({"keys":{"left":["left","k"]}})", "k"},  // a second key
            Case{R"({"pad":{"left":["pad_x","stick_left"],"watch":["pad_left",""]}})", "pad_x"},
        }) {
     SCOPED_TRACE(c.left);
@@ -471,7 +472,8 @@ TEST(WatchKeys, ARunPlaysWithTheKeysItWasRecordedWith) {
     const RunFile run = readRunFile(kept);
     ASSERT_TRUE(run.info.keys);
     ASSERT_TRUE(run.info.pad);
-    EXPECT_TRUE(run.info.keys->front() == c.left || run.info.pad->front()[0] == c.left);
+    EXPECT_TRUE(run.info.keys->front()[0] == c.left || run.info.keys->front()[1] == c.left ||
+                run.info.pad->front()[0] == c.left);
     // Kept as if it were the best run; the player is back on the usual keys and buttons, where
     // that input runs nowhere.
     std::string text = readText(kept);
@@ -512,6 +514,48 @@ TEST(WatchKeys, ARunsPadLineIsCheckedAndOptional) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(parseRun(head + "# pad: " + bad + "\n", run, error));
     EXPECT_NE(error.find("pad"), std::string::npos) << error;
+  }
+}
+
+// A kept run's keys line: two keys an action ("none" for an empty slot), or an older run's one
+// key each for left, right, jump, back and retry, which plays as it did then.
+TEST(WatchKeys, ARunsKeysLineTakesOneOrTwoKeysAnAction) {
+  const std::string head = "# scene: mundo01.fase1\n# expect: win\n# version: 1\n# time: 9\n";
+  struct Case {
+    const char* line;
+    bool read;
+    KeyAction action = KeyAction::Left;
+    std::array<std::string, kKeySlots> has{};
+  };
+  for (const Case& c : {
+           Case{"j l up escape r", true, KeyAction::Left, {"j", "a"}},
+           Case{"left right up backspace r", true, KeyAction::Back, {"backspace", ""}},
+           Case{"left right up escape x", true, KeyAction::Watch, {"", ""}},  // x was Retry's
+           Case{"left right up escape space", true, KeyAction::Jump, {"up", ""}},
+           Case{"left k right d up space r none escape backspace enter space x none",
+                true,
+                KeyAction::Left,
+                {"left", "k"}},
+           Case{"left right up enter r", false},  // Back on a Confirm key
+           Case{"j j up escape r", false},        // one key for two
+           Case{"left right up escape", false},   // too few
+           Case{"left a right d up space r none escape backspace enter space x escape", false},
+           Case{"left a right d up space r none backspace none enter backspace x none", false},
+       }) {
+    SCOPED_TRACE(c.line);
+    RunFile run;
+    std::string error;
+    EXPECT_EQ(parseRun(head + "# keys: " + c.line + "\n", run, error), c.read) << error;
+    if (!c.read) {
+      EXPECT_NE(error.find("key"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(run.info.keys);
+    EXPECT_EQ((*run.info.keys)[static_cast<int>(c.action)], c.has);
+    // Written back as two keys an action, it reads the same.
+    RunFile again;
+    ASSERT_TRUE(parseRun(runHeader(run.info), again, error)) << error;
+    EXPECT_EQ(again.info.keys, run.info.keys);
   }
 }
 

@@ -64,7 +64,9 @@ TEST_F(SettingsFile, RoundTripThroughTheFile) {
 
   EXPECT_EQ(onDisk(), json::parse(R"({"musicVolume":35,"effectsVolume":0,"fullscreen":true,
       "window":{"width":1280,"height":800},"onScreenButtons":"never","banners":true,
-      "ghost":false,"keys":{"left":"left","right":"right","jump":"space","back":"escape","retry":"f5"}})"));
+      "ghost":false,"keys":{"left":["left","a"],"right":["right","d"],"jump":["space","up"],
+      "retry":["f5",""],"back":["escape","backspace"],"confirm":["enter","space"],
+      "watch":["x",""]}})"));
   // Saved like the other tables: a last good copy beside it.
   EXPECT_TRUE(fs::exists(dir.path() / "settings.json.bak"));
 
@@ -101,7 +103,7 @@ TEST_F(SettingsFile, UnknownFieldsSurviveASave) {
   EXPECT_EQ(disk["language"], "pt");
   EXPECT_EQ(disk["window"], json::parse(R"({"width":1024,"height":768,"x":12})"));
   EXPECT_EQ(disk["keys"]["dash"], "k");
-  EXPECT_EQ(disk["keys"]["jump"], "w");
+  EXPECT_EQ(disk["keys"]["jump"], json::array({"w", "space"}));
   EXPECT_EQ(disk["effectsVolume"], 70);
   EXPECT_TRUE(lines.empty());
 }
@@ -375,7 +377,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRule{"backOnSpace", R"({"back":"space","jump":"up"})", false},
                       KeyRule{"backOnDown", R"({"back":"down"})", false},
                       KeyRule{"backOnBackspace", R"({"back":"backspace"})", true},
-                      KeyRule{"jumpOnW", R"({"jump":"w"})", true}),
+                      KeyRule{"jumpOnW", R"({"jump":"w"})", true},
+                      KeyRule{"secondKeys", R"({"left":["left","k"],"retry":["r","f5"]})", true},
+                      KeyRule{"emptySlots", R"({"watch":["",""]})", true},
+                      KeyRule{"confirmOnBacksKey",
+                              R"({"confirm":["backspace",""],"back":["escape","backspace"]})",
+                              false},
+                      KeyRule{"watchOnEscape", R"({"watch":["x","escape"]})", false},
+                      KeyRule{"oneKeyTwice", R"({"left":["j","j"]})", false},
+                      KeyRule{"oneSlot", R"({"jump":["up"]})", false},
+                      KeyRule{"noSuchKey", R"({"jump":["up","nosuchkey"]})", false}),
     eng::test::PrintedName());
 
 TEST_F(SettingsFile, TheScreenNeverPutsEscapeOnAnotherAction) {
@@ -418,8 +429,26 @@ TEST_F(SettingsFile, TwoActionsNeverShareAKey) {
   ASSERT_TRUE(s.bindKey(KeyAction::Retry, "q"));
   EXPECT_EQ(s.key(KeyAction::Retry), "q");
   EXPECT_EQ(s.key(KeyAction::Back), "r");
-  const KeyMap& keys = s.keys();
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+  // The second slots alike: onto the action's own first key the two change places, onto
+  // another's they swap; Confirm shares (Space jumps and presses), but never with Back.
+  ASSERT_TRUE(s.bindKey(KeyAction::Right, "right", 1));
+  EXPECT_EQ(s.keys()[static_cast<int>(KeyAction::Right)],
+            (std::array<std::string, 2>{"d", "right"}));
+  ASSERT_TRUE(s.bindKey(KeyAction::Watch, "a", 1));
+  EXPECT_EQ(s.key(KeyAction::Left, 1), "");
+  ASSERT_TRUE(s.bindKey(KeyAction::Confirm, "x", 1));
+  EXPECT_EQ(s.key(KeyAction::Watch), "x");
+  EXPECT_FALSE(s.bindKey(KeyAction::Confirm, "backspace", 1));
+  EXPECT_EQ(s.keyRefusal(KeyAction::Confirm, "backspace", 1),
+            "Back and Confirm need their own keys");
+  EXPECT_FALSE(s.bindKey(KeyAction::Back, "enter", 1));
+  EXPECT_TRUE(Settings::keysFit(s.keys()));
+  std::set<std::string> taken;
+  for (int a = 0; a < kKeyActions; ++a)
+    for (const std::string& k : s.keys()[a])
+      if (!k.empty() && a != static_cast<int>(KeyAction::Confirm)) {
+        EXPECT_TRUE(taken.insert(k).second) << k;
+      }
 
   for (const char* input : {"pad_a", "stick_left", "focus_lost", "f11", "", "Left", "a b"}) {
     EXPECT_FALSE(s.bindKey(KeyAction::Left, input)) << input;

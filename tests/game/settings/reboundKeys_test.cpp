@@ -26,6 +26,27 @@ TEST(ReboundKeys, TheSavedKeysDriveTheHeroAndTheOldKeyNoLonger) {
   EXPECT_LT(xAt(101), ranRight - 10);  // "j"
 }
 
+// A second key likewise: the moved one steers nothing, the new ones run and jump.
+TEST(ReboundKeys, TheSavedSecondKeysDriveTheHeroAndTheOldKeyNoLonger) {
+  TestGame t;
+  t.write(kSettingsFile, R"({"keys":{"right":["right","l"],"jump":["up","k"]}})");
+  std::string error;
+  ASSERT_TRUE(t.engine().loadReplay(replayFile("rebound-second-key"), error)) << error;
+  t.boot("mundo01.fase1");
+  auto* level = dynamic_cast<LevelSkeleton*>(t.engine().scenes.current());
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(t.game().settings.key(KeyAction::Right, 1), "l");  // the file was used
+  auto heroAt = [&](std::uint64_t f) {
+    while (t.engine().frame() < f) t.frames(1);
+    return eng::Vec2{level->hero()->x(), level->hero()->y()};
+  };
+  const eng::Vec2 start = heroAt(39);
+  EXPECT_FLOAT_EQ(heroAt(55).x, start.x);  // "d" is nobody's now
+  const eng::Vec2 ran = heroAt(85);
+  EXPECT_GT(ran.x, start.x + 20);      // "l"
+  EXPECT_LT(heroAt(92).y, ran.y - 5);  // "k"
+}
+
 // The same through the pad's buttons: the moved button steers nothing, the new ones run and
 // jump.
 TEST(ReboundPad, TheSavedButtonsDriveTheHeroAndTheOldButtonNoLonger) {

@@ -177,34 +177,51 @@ TEST(WindowSizeSteps, OnlySizesThatFitTheScreenAreOffered) {
   }
 }
 
+// The keys' page: a key button waits for the next key pressed, for either slot of an action; a
+// clash swaps; a gamepad button or a click cancels; Reset puts the defaults back. The table every
+// key goes through follows at once.
 TEST_F(SettingsScreen, AKeyButtonTakesTheNextKeyPressed) {
   openByGear();
-  tapButton("key.jump");
-  EXPECT_EQ(screen().waitingFor(), KeyAction::Jump);
-  press("x");
+  tapButton("keysPage");
+  EXPECT_EQ(screen().button("musicDown"), nullptr);
+  EXPECT_EQ(screen().label("key.back.1"), "Backspace");
+  tapButton("key.jump.0");
+  EXPECT_EQ(screen().waitingFor(), std::make_pair(KeyAction::Jump, 0));
+  press("k");
   EXPECT_FALSE(screen().waitingFor().has_value());
-  EXPECT_EQ(settings().key(KeyAction::Jump), "x");
-  EXPECT_EQ(onDisk()["keys"]["jump"], "x");
-  EXPECT_EQ(screen().label("key.jump"), "Jump: X");
+  EXPECT_EQ(settings().key(KeyAction::Jump), "k");
+  EXPECT_EQ(onDisk()["keys"]["jump"], nlohmann::json::array({"k", "space"}));
+  EXPECT_EQ(screen().label("key.jump.0"), "K");
 
   // Onto another action's key: the two swap.
-  tapButton("key.left");
-  press("x");
-  EXPECT_EQ(settings().key(KeyAction::Left), "x");
+  tapButton("key.left.0");
+  press("k");
+  EXPECT_EQ(settings().key(KeyAction::Left), "k");
   EXPECT_EQ(settings().key(KeyAction::Jump), "left");
 
+  // A second key: the default one it replaces steers nothing any more.
+  tapButton("key.right.1");
+  press("l");
+  EXPECT_EQ(settings().key(KeyAction::Right, 1), "l");
+  EXPECT_EQ(screen().label("key.right.1"), "L");
+  ASSERT_NE(engine().input.binding("l"), nullptr);
+  EXPECT_EQ(engine().input.binding("l")->control, "right");
+  EXPECT_EQ(engine().input.binding("d"), nullptr);
+
   // A gamepad button or a click cancels the wait and binds nothing.
-  tapButton("key.retry");
+  tapButton("key.retry.0");
   press("pad_a");
   EXPECT_EQ(settings().key(KeyAction::Retry), "r");
-  tapButton("key.retry");
-  tapButton("musicDown");
+  tapButton("key.retry.0");
+  tapButton("resetKeys");
   EXPECT_FALSE(screen().waitingFor().has_value());
-  EXPECT_EQ(settings().musicVolume(), 100);  // the click only cancelled
+  EXPECT_EQ(settings().key(KeyAction::Left), "k");  // the click only cancelled
 
   tapButton("resetKeys");
   EXPECT_EQ(settings().keys(), Settings::defaultKeys());
-  EXPECT_EQ(onDisk()["keys"]["left"], "left");
+  EXPECT_EQ(onDisk()["keys"]["left"], nlohmann::json::array({"left", "a"}));
+  ASSERT_NE(engine().input.binding("d"), nullptr);
+  EXPECT_EQ(engine().input.binding("d")->control, "right");
 }
 
 TEST_F(SettingsScreen, KeysGoAlongTheRowsToTheGhostButtonAndEnterTurnsItOff) {
@@ -273,62 +290,83 @@ TEST_F(SettingsScreen, LabelsKeepClearOfTheButtonsBesideThem) {
 }
 
 // Escape or a gamepad button cancels a key button's wait, and Back never lands on a key the
-// menus move or press with, neither taken nor swapped there; no two actions share a key. A key
-// refused says why on the board and the button goes on waiting.
+// menus move or press with, neither taken nor swapped there; no two actions share a key but
+// Confirm's. A key refused says why on the board and the button goes on waiting.
 TEST_F(SettingsScreen, EscapeCancelsAWaitAndBackKeepsOffTheMenuKeys) {
   openByGear();
+  tapButton("keysPage");
+  using A = KeyAction;
+  using Slots = std::array<std::string, kKeySlots>;
+  auto with = [](std::initializer_list<std::pair<A, Slots>> moved) {
+    KeyMap keys = Settings::defaultKeys();
+    for (const auto& [action, slots] : moved) keys[static_cast<int>(action)] = slots;
+    return keys;
+  };
   struct Case {
-    const char* backFirst;  // Back moved here before, or null
+    const char* backFirst;  // Back's first key moved here before, or null
     const char *button, *key;
     KeyMap keys;
     const char* refusal = nullptr;  // the reason shown, when the key is refused
   };
   const KeyMap defaults = Settings::defaultKeys();
-  const KeyMap backOnX{"left", "right", "up", "x", "r"};
+  const KeyMap backOnQ = with({{A::Back, {"q", "backspace"}}});
   const char* steers = "Back cannot take a menu key";
   for (const Case& c : {
-           Case{nullptr, "key.jump", "escape", defaults},
-           Case{nullptr, "key.back", "escape", defaults},
-           Case{nullptr, "key.left", "pad_b", defaults},
-           Case{nullptr, "key.right", "pad_start", defaults},
-           Case{nullptr, "key.back", "up", defaults, steers},
-           Case{nullptr, "key.back", "enter", defaults, steers},
-           Case{nullptr, "key.back", "space", defaults, steers},
-           Case{nullptr, "key.back", "x", backOnX},
-           Case{"x", "key.jump", "escape", backOnX},
-           Case{"x", "key.jump", "x", backOnX, "Back would get a menu key"},
-           Case{"x", "key.retry", "x", {"left", "right", "up", "r", "x"}},
-           Case{nullptr, "key.jump", "down", {"left", "right", "down", "escape", "r"}},
+           Case{nullptr, "key.jump.0", "escape", defaults},
+           Case{nullptr, "key.back.0", "escape", defaults},
+           Case{nullptr, "key.left.0", "pad_b", defaults},
+           Case{nullptr, "key.right.1", "pad_start", defaults},
+           Case{nullptr, "key.back.0", "up", defaults, steers},
+           Case{nullptr, "key.back.0", "enter", defaults, steers},
+           Case{nullptr, "key.back.1", "space", defaults, steers},
+           Case{nullptr, "key.confirm.0", "backspace", defaults,
+                "Back and Confirm need their own keys"},
+           Case{nullptr, "key.back.0", "q", backOnQ}, Case{"q", "key.jump.0", "escape", backOnQ},
+           Case{"q", "key.jump.0", "q", backOnQ, "Back would get a menu key"},
+           Case{"q", "key.retry.0", "q",
+                with({{A::Back, {"r", "backspace"}}, {A::Retry, {"q", ""}}})},
+           Case{nullptr, "key.retry.1", "backspace",
+                with({{A::Back, {"escape", ""}}, {A::Retry, {"r", "backspace"}}})},
+           Case{nullptr, "key.jump.0", "down", with({{A::Jump, {"down", "space"}}})},
+           Case{nullptr, "key.confirm.1", "x", with({{A::Confirm, {"enter", "x"}}})},  // shares
        }) {
+    SCOPED_TRACE(testing::Message() << c.button << " " << c.key);
     tapButton("resetKeys");
     if (c.backFirst) {
-      tapButton("key.back");
+      tapButton("key.back.0");
       press(c.backFirst);
     }
     tapButton(c.button);
     press(c.key);
-    EXPECT_TRUE(screen().isOpen()) << c.button << " " << c.key;
-    EXPECT_EQ(settings().keys(), c.keys) << c.button << " " << c.key;
+    EXPECT_TRUE(screen().isOpen());
+    EXPECT_EQ(settings().keys(), c.keys);
     if (c.refusal) {
-      EXPECT_TRUE(screen().waitingFor().has_value()) << c.button << " " << c.key;
+      EXPECT_TRUE(screen().waitingFor().has_value());
       EXPECT_EQ(screen().hint().rfind(c.refusal, 0), 0u) << screen().hint();
       press("escape");
     }
-    EXPECT_FALSE(screen().waitingFor().has_value()) << c.button << " " << c.key;
-    EXPECT_EQ(screen().hint(), "Back closes");
+    EXPECT_FALSE(screen().waitingFor().has_value());
+    EXPECT_EQ(screen().hint(), "Back returns to Settings");
   }
+  // Back leaves the keys' page for the main one, and then the board.
+  press("escape");
+  EXPECT_NE(screen().button("musicDown"), nullptr);
+  EXPECT_EQ(screen().hint(), "Back closes");
+  press("escape");
+  EXPECT_FALSE(screen().isOpen());
 }
 
 // A refused key keeps the wait: the next key pressed still binds.
 TEST_F(SettingsScreen, AfterARefusedKeyTheNextKeyBinds) {
   openByGear();
-  tapButton("key.back");
+  tapButton("keysPage");
+  tapButton("key.back.0");
   press("left");
-  ASSERT_EQ(screen().waitingFor(), KeyAction::Back);
+  ASSERT_EQ(screen().waitingFor(), std::make_pair(KeyAction::Back, 0));
   press("q");
   EXPECT_FALSE(screen().waitingFor().has_value());
   EXPECT_EQ(settings().key(KeyAction::Back), "q");
-  EXPECT_EQ(onDisk()["keys"]["back"], "q");
+  EXPECT_EQ(onDisk()["keys"]["back"], nlohmann::json::array({"q", "backspace"}));
 }
 
 // The pad's page: a button waits for the next pad button, a clash swaps, a refused button says
@@ -340,6 +378,7 @@ TEST_F(SettingsScreen, ThePadsPageRebindsEveryActionsTwoButtons) {
   ASSERT_NE(screen().button("pad.jump.0"), nullptr);
   EXPECT_EQ(screen().button("musicDown"), nullptr);
   EXPECT_EQ(screen().label("pad.back.1"), "Start");
+  EXPECT_EQ(screen().hint(), "Back returns to Settings");  // Back leaves the page, not the board
 
   tapButton("pad.jump.0");
   ASSERT_EQ(screen().padWaitingFor(), std::make_pair(PadAction::Jump, 0));

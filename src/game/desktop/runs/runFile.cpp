@@ -13,6 +13,7 @@ namespace lumidor {
 namespace {
 
 constexpr std::size_t kGhostPerLine = 30;
+constexpr std::string_view kNoKey = "none";  // a key slot with nothing: no key has that name
 constexpr std::size_t kVersionMax = 40;
 constexpr float kGhostLimit = 1e6f;  // points: far past any level's world
 
@@ -75,7 +76,8 @@ std::string runHeader(const RunInfo& info) {
   out += "# time: " + std::to_string(info.time) + "\n";
   if (info.keys) {
     out += "# keys:";
-    for (const std::string& k : *info.keys) out += " " + k;
+    for (const auto& slots : *info.keys)
+      for (const std::string& k : slots) out += " " + (k.empty() ? std::string(kNoKey) : k);
     out += "\n";
   }
   if (info.pad) {
@@ -175,18 +177,27 @@ bool parseRun(std::string_view text, RunFile& out, std::string& error) {
         return fail("bad time " + eng::files::quoted(value));
       haveTime = true;
     } else if (key == "keys") {
+      // Older runs have one key an action (left right jump back retry); newer ones two for
+      // every action, as the pad's line.
       const auto w = words(value);
-      if (w.size() != static_cast<std::size_t>(kKeyActions))
-        return fail("keys takes " + std::to_string(kKeyActions) + " names");
-      KeyMap keys;
-      for (std::size_t i = 0; i < w.size(); ++i) {
-        if (!Settings::bindable(std::string(w[i])))
-          return fail("bad key " + eng::files::quoted(w[i]));
-        keys[i] = std::string(w[i]);
+      constexpr std::size_t kPrimaries = 5, kAll = kKeyActions * kKeySlots;
+      if (w.size() != kPrimaries && w.size() != kAll)
+        return fail("keys takes " + std::to_string(kAll) + " names");
+      for (std::string_view k : w)
+        if (k != kNoKey && !Settings::bindable(std::string(k)))
+          return fail("bad key " + eng::files::quoted(k));
+      std::optional<KeyMap> keys;
+      if (w.size() == kPrimaries) {  // no slot empty then, and "-" is the minus key
+        std::array<std::string, kPrimaries> primaries;
+        for (std::size_t i = 0; i < kPrimaries; ++i) primaries[i] = std::string(w[i]);
+        keys = Settings::keysFromPrimaries(primaries);
+      } else {
+        keys.emplace();
+        for (std::size_t i = 0; i < kAll; ++i)
+          (*keys)[i / kKeySlots][i % kKeySlots] = w[i] == kNoKey ? "" : std::string(w[i]);
+        if (!Settings::keysFit(*keys)) keys.reset();
       }
-      for (std::size_t a = 0; a < keys.size(); ++a)
-        for (std::size_t b = a + 1; b < keys.size(); ++b)
-          if (keys[a] == keys[b]) return fail("two actions on one key");
+      if (!keys) return fail("two actions on one key");
       info.keys = keys;
     } else if (key == "pad") {
       const auto w = words(value);

@@ -22,7 +22,7 @@ namespace lumidor {
 ///   # version: 0.3.0
 ///   # seed: 1
 ///   # time: 300           frames of play to the end (paused frames not counted)
-///   # keys: left right up escape r
+///   # keys: left a right d up space r none ...   two a key action (older: one each)
 ///   # pad: pad_left stick_left pad_right stick_right pad_a - ...   two a pad action, "-": none
 ///   # sec: 40             the clock it started from (the sub-level)
 ///   # speed: 100          the game speed it was played at (percent; the slowest it went)

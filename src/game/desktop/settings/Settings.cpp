@@ -40,50 +40,100 @@ std::optional<int> wholeIn(const json& v, int lo, int hi) {
   return static_cast<int>(d);
 }
 
-/// Keys the menus move and press with: Back on one of them would take it from the menus.
-bool steersMenus(const std::string& input) {
-  for (const char* key : {"left", "right", "up", "down", "enter", "space"}) {
-    if (input == key) return true;
-  }
-  return false;
-}
+constexpr int kBack = static_cast<int>(KeyAction::Back);
+constexpr int kConfirm = static_cast<int>(KeyAction::Confirm);
+static_assert(static_cast<int>(PadAction::Back) == kBack &&
+              static_cast<int>(PadAction::Confirm) == kConfirm);
 
-constexpr int kBackIndex = static_cast<int>(KeyAction::Back);
 /// Always Back's own: it cancels a key button's wait, so no other action can be put on it.
 constexpr const char* kEscape = "escape";
 
+/// The keys that always move the focus: Back on one of them would take it from the menus.
+bool isArrow(const std::string& input) {
+  return input == "left" || input == "right" || input == "up" || input == "down";
+}
+
 /// The settings screen's rules for one action's key, which the file must keep too.
 bool fitsAction(int action, const std::string& input) {
-  return action == kBackIndex ? !steersMenus(input) : input != kEscape;
+  if (input.empty()) return true;
+  return action == kBack ? !isArrow(input) : input != kEscape;
 }
 
-constexpr int kPadBack = static_cast<int>(PadAction::Back);
-constexpr int kPadConfirm = static_cast<int>(PadAction::Confirm);
-
-/// Two actions that may never share a pad input: any two but Confirm with one of the others
-/// (A jumps in a level and presses in a menu); Back and Confirm never.
-bool padExclusive(int a, int b) {
+/// Two actions that may never share an input: any two but Confirm with one of the others
+/// (A jumps in a level and presses in a menu, as Space does); Back and Confirm never.
+bool exclusive(int a, int b) {
   if (a == b) return false;
-  if (a == kPadConfirm || b == kPadConfirm) return a == kPadBack || b == kPadBack;
+  if (a == kConfirm || b == kConfirm) return a == kBack || b == kBack;
   return true;
 }
 
-/// Whether a clash between the two hands the other action the old button: among the level's and
-/// the map's actions; Confirm shares instead, and Back never takes Confirm's button.
-bool padSwaps(int a, int b) { return a != b && a != kPadConfirm && b != kPadConfirm; }
+/// Whether a clash between the two hands the other action the old input: among the level's and
+/// the map's actions; Confirm shares instead, and Back never takes Confirm's input.
+bool swaps(int a, int b) { return a != b && a != kConfirm && b != kConfirm; }
 
-/// Whether a whole pad table keeps the rules (the file must too).
-bool padTableFits(const PadMap& pad) {
-  for (int a = 0; a < kPadActions; ++a)
-    for (int s = 0; s < kPadSlots; ++s) {
-      const std::string& in = pad[a][s];
+/// No input twice in one action, nor in two actions that may not share it.
+bool sharesFit(const SlotMap& map) {
+  for (int a = 0; a < kBoundActions; ++a)
+    for (int s = 0; s < kBoundSlots; ++s) {
+      const std::string& in = map[a][s];
       if (in.empty()) continue;
-      if (in == pad[a][1 - s]) return false;
-      for (int b = a + 1; b < kPadActions; ++b)
-        for (const std::string& other : pad[b])
-          if (other == in && padExclusive(a, b)) return false;
+      if (in == map[a][1 - s]) return false;
+      for (int b = a + 1; b < kBoundActions; ++b)
+        for (const std::string& other : map[b])
+          if (other == in && exclusive(a, b)) return false;
     }
   return true;
+}
+
+/// `map` with `action`'s `slot` on `input`: its own other slot changes places with it, and an
+/// action that had it takes the slot's old input (Confirm shares).
+SlotMap rebound(SlotMap map, int action, int slot, const std::string& input) {
+  std::string mine = map[action][slot];
+  if (mine == input) return map;
+  if (map[action][1 - slot] == input) {
+    std::swap(map[action][0], map[action][1]);
+    return map;
+  }
+  for (int b = 0; b < kBoundActions; ++b)
+    for (std::string& other : map[b])
+      if (other == input && swaps(action, b)) other = mine;
+  map[action][slot] = input;
+  return map;
+}
+
+/// Reads one action's slots from a file: ["a", "b"] (either may be "" for none). An older
+/// file's lone string is the first slot, and says nothing of the second.
+bool readSlots(const json& v, std::array<std::string, kBoundSlots>& slots,
+               std::array<bool, kBoundSlots>& given, bool (*bindable)(const std::string&)) {
+  if (v.is_string()) {
+    if (!bindable(v.get<std::string>())) return false;
+    slots[0] = v.get<std::string>();
+    given[0] = true;
+    return true;
+  }
+  if (!v.is_array() || v.size() != kBoundSlots) return false;
+  for (int s = 0; s < kBoundSlots; ++s) {
+    const json& in = v[static_cast<std::size_t>(s)];
+    if (!in.is_string() || (!in.get<std::string>().empty() && !bindable(in.get<std::string>())))
+      return false;
+    slots[s] = in.get<std::string>();
+    given[s] = true;
+  }
+  return true;
+}
+
+/// The slots a table did not give keep their defaults, unless a given one took that key from
+/// them. Confirm keeps Enter and Space, so an older table that put Back there is still refused.
+void dropTakenDefaults(KeyMap& keys,
+                       const std::array<std::array<bool, kBoundSlots>, kBoundActions>& given) {
+  for (int b = 0; b < kBoundActions; ++b)
+    for (int t = 0; t < kBoundSlots; ++t) {
+      if (given[b][t] || b == kConfirm || keys[b][t].empty()) continue;
+      for (int a = 0; a < kBoundActions; ++a)
+        for (int s = 0; s < kBoundSlots; ++s)
+          if (given[a][s] && keys[a][s] == keys[b][t] && (a == b || exclusive(a, b)))
+            keys[b][t].clear();
+    }
 }
 
 void note(std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; }
@@ -106,12 +156,16 @@ const char* Settings::actionName(KeyAction action) {
       return "right";
     case KeyAction::Jump:
       return "jump";
+    case KeyAction::Retry:
+      return "retry";
     case KeyAction::Back:
       return "back";
-    case KeyAction::Retry:
+    case KeyAction::Confirm:
+      return "confirm";
+    case KeyAction::Watch:
       break;
   }
-  return "retry";
+  return "watch";
 }
 
 const char* Settings::buttonsName(OnScreenButtons mode) {
@@ -163,7 +217,7 @@ bool Settings::padBindable(const std::string& input) {
   return std::find(kInputs.begin(), kInputs.end(), input) != kInputs.end();
 }
 
-bool Settings::padFits(const PadMap& pad) { return padTableFits(pad); }
+bool Settings::padFits(const PadMap& pad) { return sharesFit(pad); }
 
 const std::string& Settings::pad(PadAction action, int slot) const {
   return v_.pad[static_cast<int>(action)][std::clamp(slot, 0, kPadSlots - 1)];
@@ -172,35 +226,15 @@ const std::string& Settings::pad(PadAction action, int slot) const {
 std::string Settings::padRefusal(PadAction action, int slot, const std::string& input) const {
   if (!padBindable(input)) return "That is not a pad button";
   if (slot < 0 || slot >= kPadSlots) return "No such slot";
-  PadMap next = v_.pad;
-  const int a = static_cast<int>(action);
-  std::string mine = next[a][slot];
-  if (mine == input) return "";
-  if (next[a][1 - slot] == input) {
-    std::swap(next[a][0], next[a][1]);  // its own other slot: the two change places
-  } else {
-    for (int b = 0; b < kPadActions; ++b)
-      for (std::string& other : next[b])
-        if (other == input && padSwaps(a, b)) other = mine;  // a swap
-    next[a][slot] = input;
-  }
-  if (!padTableFits(next)) return "Back and Confirm need their own buttons";
+  if (!sharesFit(rebound(v_.pad, static_cast<int>(action), slot, input)))
+    return "Back and Confirm need their own buttons";
   return "";
 }
 
 bool Settings::bindPad(PadAction action, int slot, const std::string& input) {
   if (!padRefusal(action, slot, input).empty()) return false;
-  const int a = static_cast<int>(action);
-  std::string& mine = v_.pad[a][slot];
-  if (mine == input) return true;
-  if (v_.pad[a][1 - slot] == input) {
-    std::swap(v_.pad[a][0], v_.pad[a][1]);
-  } else {
-    for (int b = 0; b < kPadActions; ++b)
-      for (std::string& other : v_.pad[b])
-        if (other == input && padSwaps(a, b)) other = mine;
-    mine = input;
-  }
+  if (v_.pad[static_cast<int>(action)][slot] == input) return true;
+  v_.pad = rebound(v_.pad, static_cast<int>(action), slot, input);
   storePad();
   return true;
 }
@@ -229,7 +263,41 @@ const char* Settings::timerName(TimerMode mode) {
   return "world";
 }
 
-KeyMap Settings::defaultKeys() { return {"left", "right", "up", "escape", "r"}; }
+KeyMap Settings::defaultKeys() {
+  return {{{"left", "a"},
+           {"right", "d"},
+           {"up", "space"},
+           {"r", ""},
+           {"escape", "backspace"},
+           {"enter", "space"},
+           {"x", ""}}};
+}
+
+bool Settings::keysFit(const KeyMap& keys) {
+  for (int a = 0; a < kKeyActions; ++a)
+    for (const std::string& in : keys[a])
+      if ((!in.empty() && !bindable(in)) || !fitsAction(a, in)) return false;
+  return sharesFit(keys);
+}
+
+std::optional<KeyMap> Settings::keysFromPrimaries(const std::array<std::string, 5>& primaries) {
+  static constexpr std::array<KeyAction, 5> kOrder{
+      KeyAction::Left, KeyAction::Right, KeyAction::Jump, KeyAction::Back, KeyAction::Retry};
+  KeyMap keys = defaultKeys();
+  std::array<std::array<bool, kKeySlots>, kKeyActions> given{};
+  for (std::size_t i = 0; i < kOrder.size(); ++i) {
+    if (!bindable(primaries[i])) return std::nullopt;
+    keys[index(kOrder[i])][0] = primaries[i];
+    given[index(kOrder[i])][0] = true;
+  }
+  dropTakenDefaults(keys, given);
+  if (!keysFit(keys)) return std::nullopt;
+  return keys;
+}
+
+const std::string& Settings::key(KeyAction action, int slot) const {
+  return v_.keys[index(action)][std::clamp(slot, 0, kKeySlots - 1)];
+}
 
 bool Settings::bindable(const std::string& input) {
   if (input.empty() || input.size() > 24) return false;
@@ -361,30 +429,31 @@ void Settings::readFields(const json& file, std::string& unusable) {
         if (ok) pad[a][slot] = in.get<std::string>();
       }
     }
-    if (ok && padTableFits(pad))
+    if (ok && sharesFit(pad))
       v_.pad = pad;
     else
       note(unusable, kPad);
   }
   if (const json* v = field(kKeys)) {
-    // Keys go together: a table with a bad or a shared key is not used at all, so no action is
-    // left without a key and no key does two things.
-    KeyMap keys = defaultKeys();
-    bool ok = v->is_object();
-    for (int a = 0; ok && a < kKeyActions; ++a) {
-      auto it = v->find(actionName(static_cast<KeyAction>(a)));
-      if (it == v->end()) continue;  // an older file: that action keeps its default
-      ok = it->is_string() && bindable(it->get<std::string>());
-      if (ok) keys[a] = it->get<std::string>();
-    }
-    for (int a = 0; ok && a < kKeyActions; ++a)
-      for (int b = a + 1; ok && b < kKeyActions; ++b) ok = keys[a] != keys[b];
-    for (int a = 0; ok && a < kKeyActions; ++a) ok = fitsAction(a, keys[a]);
-    if (ok)
-      v_.keys = keys;
-    else
-      note(unusable, kKeys);
+    if (!readKeys(*v)) note(unusable, kKeys);
   }
+}
+
+bool Settings::readKeys(const json& v) {
+  // Keys go together: a table with a bad or a shared key is not used at all, so no key does
+  // two things it may not.
+  if (!v.is_object()) return false;
+  KeyMap keys = defaultKeys();
+  std::array<std::array<bool, kKeySlots>, kKeyActions> given{};
+  for (int a = 0; a < kKeyActions; ++a) {
+    auto it = v.find(actionName(static_cast<KeyAction>(a)));
+    if (it == v.end()) continue;  // an older file: that action keeps its default
+    if (!readSlots(*it, keys[a], given[a], &Settings::bindable)) return false;
+  }
+  dropTakenDefaults(keys, given);
+  if (!keysFit(keys)) return false;
+  v_.keys = keys;
+  return true;
 }
 
 bool Settings::save() {
@@ -478,30 +547,30 @@ void Settings::setGameSpeedForRun(int percent) {
   v_.runSpeed = clamped - clamped % kGameSpeedStep;
 }
 
-std::string Settings::keyRefusal(KeyAction action, const std::string& input) const {
+std::string Settings::keyRefusal(KeyAction action, const std::string& input, int slot) const {
   if (input == "f11" || input == "f3") return "F11 and F3 belong to the window";
   if (!bindable(input)) return "That key cannot be used";
-  const std::string& mine = v_.keys[index(action)];
-  if (mine == input) return "";
-  // Neither the key taken nor the one a swap hands on may break the screen's rules (Back on a
-  // key the menus steer with, Escape on anything but Back).
-  if (!fitsAction(index(action), input))
+  if (slot < 0 || slot >= kKeySlots) return "No such slot";
+  const int a = index(action);
+  // Neither the key taken nor the one a swap hands on may break the screen's rules (Back on an
+  // arrow, Escape on anything but Back, Back and Confirm on one key).
+  if (!fitsAction(a, input))
     return action == KeyAction::Back ? "Back cannot take a menu key" : "Esc belongs to Back";
-  for (int a = 0; a < kKeyActions; ++a) {
-    if (v_.keys[a] == input && !fitsAction(a, mine))
-      return a == kBackIndex ? "Back would get a menu key" : "Esc belongs to Back";
-  }
+  const KeyMap next = rebound(v_.keys, a, slot, input);
+  for (int b = 0; b < kKeyActions; ++b)
+    for (const std::string& in : next[b])
+      if (!fitsAction(b, in))
+        return b == kBack ? "Back would get a menu key" : "Esc belongs to Back";
+  if (!sharesFit(next))
+    return action == KeyAction::Back ? "Back cannot take a menu key"
+                                     : "Back and Confirm need their own keys";
   return "";
 }
 
-bool Settings::bindKey(KeyAction action, const std::string& input) {
-  if (!keyRefusal(action, input).empty()) return false;
-  std::string& mine = v_.keys[index(action)];
-  if (mine == input) return true;
-  for (std::string& other : v_.keys) {
-    if (other == input) other = mine;  // a swap: the other action takes the freed key
-  }
-  mine = input;
+bool Settings::bindKey(KeyAction action, const std::string& input, int slot) {
+  if (!keyRefusal(action, input, slot).empty()) return false;
+  if (v_.keys[index(action)][slot] == input) return true;
+  v_.keys = rebound(v_.keys, index(action), slot, input);
   storeKeys();
   return true;
 }
@@ -514,7 +583,8 @@ void Settings::resetKeys() {
 void Settings::storeKeys() {
   json& keys = (*v_.stored)[kKeys];
   if (!keys.is_object()) keys = json::object();
-  for (int a = 0; a < kKeyActions; ++a) keys[actionName(static_cast<KeyAction>(a))] = v_.keys[a];
+  for (int a = 0; a < kKeyActions; ++a)
+    keys[actionName(static_cast<KeyAction>(a))] = json::array({v_.keys[a][0], v_.keys[a][1]});
 }
 
 }  // namespace lumidor

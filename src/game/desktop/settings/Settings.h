@@ -18,20 +18,26 @@ enum class OnScreenButtons { Auto, Always, Never };
 /// The time-attack timer: hidden, one level's time of play, or a whole-world run's.
 enum class TimerMode { Off, Level, World };
 
-/// The actions a player can put on a key of their choice.
-enum class KeyAction { Left, Right, Jump, Back, Retry };
-inline constexpr int kKeyActions = 5;
+/// Two inputs an action, a primary and a second, by action and slot ("" for none). The keyboard
+/// and the pad share the actions' order and the rules between them.
+inline constexpr int kBoundActions = 7;
+inline constexpr int kBoundSlots = 2;
+using SlotMap = std::array<std::array<std::string, kBoundSlots>, kBoundActions>;
 
-/// One keyboard key per action, by input name ("left", "a", "escape"); never two the same.
-using KeyMap = std::array<std::string, kKeyActions>;
+/// The actions a player can put on keys of their choice: the level's, and the menus' confirm
+/// and the map's watch.
+enum class KeyAction { Left, Right, Jump, Retry, Back, Confirm, Watch };
+inline constexpr int kKeyActions = kBoundActions;
+inline constexpr int kKeySlots = kBoundSlots;
+/// Keyboard keys by input name ("left", "a", "escape").
+using KeyMap = SlotMap;
 
-/// The actions a player can put on gamepad buttons: the level's, and the menus' confirm and
-/// the map's watch.
+/// The same actions on gamepad buttons.
 enum class PadAction { Left, Right, Jump, Retry, Back, Confirm, Watch };
-inline constexpr int kPadActions = 7;
-inline constexpr int kPadSlots = 2;  ///< a primary and a second
-/// Pad inputs by action and slot ("pad_a", "stick_left"; "" for none).
-using PadMap = std::array<std::array<std::string, kPadSlots>, kPadActions>;
+inline constexpr int kPadActions = kBoundActions;
+inline constexpr int kPadSlots = kBoundSlots;
+/// Pad inputs ("pad_a", "stick_left").
+using PadMap = SlotMap;
 
 /// The player's settings, kept in "settings.json" through Score2 (atomic save, ".bak", a
 /// damaged file moved aside with one line). The file is an object; fields this version does
@@ -41,7 +47,7 @@ using PadMap = std::array<std::array<std::string, kPadSlots>, kPadActions>;
 ///   {"musicVolume":100, "effectsVolume":100, "fullscreen":false,
 ///    "window":{"width":960,"height":640}, "onScreenButtons":"auto", "banners":false, "ghost":true,
 ///    "gameSpeed":100, "timer":"off", "stickDeadZone":35, "rumble":true, "pauseOnFocusLoss":true,
-///    "keys":{"left":"left","right":"right","jump":"up","back":"escape","retry":"r"},
+///    "keys":{"left":["left","a"], ..., "watch":["x",""]},
 ///    "pad":{"left":["pad_left","stick_left"], ..., "watch":["pad_x",""]}}
 class Settings {
  public:
@@ -127,17 +133,24 @@ class Settings {
   void setPauseOnFocusLoss(bool on);
 
   const KeyMap& keys() const { return v_.keys; }
-  const std::string& key(KeyAction action) const { return v_.keys[index(action)]; }
-  /// Puts `action` on `input`. An action that had that key takes the old key of `action`, so
-  /// two actions never share one. False (nothing changes) when `input` cannot be bound, or when
-  /// it or the swap would put Back on a key the menus steer with or Escape on another action
-  /// (the reader refuses a file's key table on the same rules).
-  bool bindKey(KeyAction action, const std::string& input);
+  const std::string& key(KeyAction action, int slot = 0) const;
+  /// Puts `action`'s `slot` on `input`. An action that had that key takes the old key of that
+  /// slot, so two actions never share one (but Confirm, which shares as Space both jumps and
+  /// presses). False (nothing changes) when `input` cannot be bound, or when it or the swap
+  /// would put Back on an arrow or a Confirm key, or Escape on another action (the reader
+  /// refuses a file's key table on the same rules).
+  bool bindKey(KeyAction action, const std::string& input, int slot = 0);
   /// Why bindKey would refuse `input` for `action`, in a few words for the settings screen;
   /// empty when it would take it.
-  std::string keyRefusal(KeyAction action, const std::string& input) const;
+  std::string keyRefusal(KeyAction action, const std::string& input, int slot = 0) const;
   void resetKeys();
   static KeyMap defaultKeys();
+  /// Whether a whole key table keeps bindKey's rules (a file's, a kept run's).
+  static bool keysFit(const KeyMap& keys);
+  /// A table of one key an action, as older files and kept runs have them (left, right, jump,
+  /// back, retry): each key in its action's first slot, and the defaults elsewhere unless one
+  /// of those keys took theirs. Nothing when it breaks the rules.
+  static std::optional<KeyMap> keysFromPrimaries(const std::array<std::string, 5>& primaries);
   /// Keyboard keys only: a short lower-case name without spaces, not a gamepad or window
   /// input, not F11 or F3 (the window keeps those).
   static bool bindable(const std::string& input);
@@ -168,6 +181,7 @@ class Settings {
 
  private:
   static int index(KeyAction a) { return static_cast<int>(a); }
+  bool readKeys(const nlohmann::json& v);
   void readFields(const nlohmann::json& file, std::string& unusable);
   void storeKeys();
   void storePad();

@@ -43,17 +43,19 @@ constexpr float kToggleX = 346;        // the ghost's On/Off
 constexpr float kTimerX = 423;         // the timer's mode, after the ghost
 constexpr float kPadToggleX = 370;     // rumble's and the focus's, one above the other
 
-constexpr std::array<KeyAction, kKeyActions> kActions{
-    KeyAction::Left, KeyAction::Right, KeyAction::Jump, KeyAction::Back, KeyAction::Retry};
-
 std::string keyCaption(KeyAction action) {
   std::string name = Settings::actionName(action);
   name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   return name;
 }
 
+std::string keyButtonName(KeyAction action, int slot) {
+  return std::string("key.") + Settings::actionName(action) + "." + std::to_string(slot);
+}
+
 /// A key's name as the player reads it: "left_shift" -> "Left shift", "escape" -> "Esc".
 std::string keyText(const std::string& input) {
+  if (input.empty()) return "-";
   if (input == "escape") return "Esc";
   std::string text = input;
   std::replace(text.begin(), text.end(), '_', ' ');
@@ -167,10 +169,10 @@ void SettingsMenu::build(eng::Group& panel) {
   board.paint.fill = kBoard;
   board.paint.stroke = kBoardEdge;
   board.paint.strokeWidth = 1.5f;
-  showPage(false);
+  showPage(Page::Main);
 }
 
-void SettingsMenu::showPage(bool padPage) {
+void SettingsMenu::showPage(Page shown) {
   eng::Group* group = panel_.get();
   if (!group) return;
   if (eng::Group* old = page_.get()) old->removeSelf();
@@ -178,16 +180,19 @@ void SettingsMenu::showPage(bool padPage) {
   waiting_.reset();
   padWaiting_.reset();
   refusal_.clear();
-  padPage_ = padPage;
+  pageShown_ = shown;
   eng::Group& page = engine_.display.newGroup(*group);
   page_ = page;
-  if (padPage)
-    buildPadPage(page);
-  else
+  if (shown == Page::Main)
     buildMainPage(page);
+  else
+    buildSlotsPage(page, shown == Page::Pad);
   refresh();
   // Keys and the gamepad start on the first row.
-  if (eng::DisplayObject* first = button(padPage ? "pad.left.0" : "musicDown")) {
+  const char* firstName = shown == Page::Main  ? "musicDown"
+                          : shown == Page::Pad ? "pad.left.0"
+                                               : "key.left.0";
+  if (eng::DisplayObject* first = button(firstName)) {
     engine_.stage.modalFocus = eng::Ref<eng::DisplayObject>(*first);
     if (engine_.stage.modal.get() == group) engine_.input.setFocus(first);
   }
@@ -265,47 +270,46 @@ void SettingsMenu::buildMainPage(eng::Group& panel) {
     changed();
   });
 
-  addText(panel, "Keys", kLabelLeft, kKeysY, kTextSize);
-  for (std::size_t i = 0; i < kActions.size(); ++i) {
-    const KeyAction action = kActions[i];
-    const float cx = 142 + 104 * static_cast<float>(i % 3);
-    addButton(panel, std::string("key.") + Settings::actionName(action), cx,
-              i < 3 ? kKeysY : kKeys2Y, 98, [this, action] { waitForKey(action); });
-  }
-  addButton(panel, "resetKeys", 142 + 104 * 2, kKeys2Y, 98, [this] {
-    settings_.resetKeys();
-    changed();
-  });
-
-  // The pad's buttons have a page of their own, the same rows with two buttons an action.
-  addButton(panel, "padPage", 60, kKeys2Y, 50, [this] { showPage(true); });
+  // The keys and the pad's buttons have a page each: seven actions, two inputs an action.
+  addText(panel, "Controls", kLabelLeft, kKeysY, kTextSize);
+  addButton(panel, "keysPage", 176, kKeysY, 110, [this] { showPage(Page::Keys); });
+  addButton(panel, "padPage", 316, kKeysY, 110, [this] { showPage(Page::Pad); });
 
   hint_ = addText(panel, "", kLabelLeft, kDoneY, 11);
   addButton(panel, "done", 400, kDoneY, 90, [this] { close(); });
 }
 
-void SettingsMenu::buildPadPage(eng::Group& panel) {
+void SettingsMenu::buildSlotsPage(eng::Group& panel, bool pad) {
   eng::Display& d = engine_.display;
-  eng::Text& title = d.newText(panel, "Pad buttons", 0, kBoardTop + 3, 16, true);
+  eng::Text& title = d.newText(panel, pad ? "Pad buttons" : "Keys", 0, kBoardTop + 3, 16, true);
   title.setX(config::kContentWidth / 2);
-  for (int a = 0; a < kPadActions; ++a) {
+  for (int a = 0; a < kBoundActions; ++a) {
     const auto action = static_cast<PadAction>(a);
     const float y = kMusicY + 25 * static_cast<float>(a);
     addText(panel, padCaption(action), kLabelLeft, y, kTextSize);
-    for (int slot = 0; slot < kPadSlots; ++slot) {
-      addButton(panel, padButtonName(action, slot), 226 + 130 * static_cast<float>(slot), y, 120,
-                [this, action, slot] {
-                  padWaiting_ = std::make_pair(action, slot);
-                  refusal_.clear();
-                });
+    for (int slot = 0; slot < kBoundSlots; ++slot) {
+      const float cx = 226 + 130 * static_cast<float>(slot);
+      if (pad) {
+        addButton(panel, padButtonName(action, slot), cx, y, 120, [this, action, slot] {
+          padWaiting_ = std::make_pair(action, slot);
+          refusal_.clear();
+        });
+      } else {
+        const auto key = static_cast<KeyAction>(a);
+        addButton(panel, keyButtonName(key, slot), cx, y, 120,
+                  [this, key, slot] { waitForKey(key, slot); });
+      }
     }
   }
-  addButton(panel, "resetPad", 226, kKeys2Y, 120, [this] {
-    settings_.resetPad();
+  addButton(panel, pad ? "resetPad" : "resetKeys", 226, kKeys2Y, 120, [this, pad] {
+    if (pad)
+      settings_.resetPad();
+    else
+      settings_.resetKeys();
     changed();
   });
   hint_ = addText(panel, "", kLabelLeft, kDoneY, 11);
-  addButton(panel, "done", 400, kDoneY, 90, [this] { showPage(false); });
+  addButton(panel, "done", 400, kDoneY, 90, [this] { showPage(Page::Main); });
 }
 
 void SettingsMenu::addVolumeRow(eng::Group& panel, const char* name, float y, bool music) {
@@ -454,14 +458,18 @@ void SettingsMenu::refresh() {
     t->setText(std::to_string(speed) + (speed < 100 ? " % (slowed)" : " % (full)"));
     t->setPosition(kSpeedTextX, y);
   }
-  for (KeyAction action : kActions) {
-    const bool waiting = waiting_ == action;
-    const std::string name = std::string("key.") + Settings::actionName(action);
-    setLabel(name, keyCaption(action) + ": " + (waiting ? "..." : keyText(s.key(action))));
-    if (Button* b = find(name); b && b->face && waiting) b->face->paint.fill = kWaiting;
+  for (int a = 0; a < kKeyActions; ++a) {
+    const auto action = static_cast<KeyAction>(a);
+    for (int slot = 0; slot < kKeySlots; ++slot) {
+      const bool waiting = waiting_ == std::make_pair(action, slot);
+      const std::string name = keyButtonName(action, slot);
+      setLabel(name, waiting ? "..." : keyText(s.key(action, slot)));
+      if (Button* b = find(name); b && b->face && waiting) b->face->paint.fill = kWaiting;
+    }
   }
   setLabel("resetKeys", "Reset keys");
-  setLabel("padPage", "Pad");
+  setLabel("keysPage", "Keys");
+  setLabel("padPage", "Pad buttons");
   setLabel("resetPad", "Reset pad");
   for (int a = 0; a < kPadActions; ++a) {
     const auto action = static_cast<PadAction>(a);
@@ -475,7 +483,7 @@ void SettingsMenu::refresh() {
   setLabel("done", "Done");
   if (eng::Text* hint = hint_.get()) {
     const float y = hint->y();
-    std::string text = "Back closes";
+    std::string text = pageShown_ == Page::Main ? "Back closes" : "Back returns to Settings";
     if (padWaiting_ && !refusal_.empty())
       text = refusal_ + ": press another button";
     else if (padWaiting_)
@@ -483,7 +491,7 @@ void SettingsMenu::refresh() {
     else if (waiting_ && !refusal_.empty())
       text = refusal_ + ": press another key";
     else if (waiting_)
-      text = "Press the new key for " + keyCaption(*waiting_) + " (Esc or a click cancels)";
+      text = "Press the new key for " + keyCaption(waiting_->first) + " (Esc or a click cancels)";
     hint->setText(text);
     hint->setPosition(kLabelLeft + hint->width() / 2, y);
   }
@@ -547,8 +555,8 @@ std::string SettingsMenu::hint() const {
   return t ? t->text() : "";
 }
 
-void SettingsMenu::waitForKey(KeyAction action) {
-  waiting_ = action;
+void SettingsMenu::waitForKey(KeyAction action, int slot) {
+  waiting_ = std::make_pair(action, slot);
   refusal_.clear();
   refresh();
 }
@@ -575,16 +583,16 @@ bool SettingsMenu::onKey(const eng::KeyEvent& e) {
   }
   if (waiting_) {
     if (e.phase != eng::KeyPhase::Down) return true;  // the press that started the wait lifts
-    const KeyAction action = *waiting_;
+    const auto [action, slot] = *waiting_;
     // Escape cancels the wait, as a gamepad button (or anything else not a key) does; a key
     // the action may not take says why and the wait goes on; another key binds.
     if (input == kCancelKey || !eng::isKeyboardKey(input)) {
       waiting_.reset();
-    } else if (std::string why = settings_.keyRefusal(action, input); !why.empty()) {
+    } else if (std::string why = settings_.keyRefusal(action, input, slot); !why.empty()) {
       refusal_ = std::move(why);
     } else {
       waiting_.reset();
-      if (settings_.bindKey(action, input)) changed();
+      if (settings_.bindKey(action, input, slot)) changed();
     }
     refresh();
     return true;
@@ -592,8 +600,8 @@ bool SettingsMenu::onKey(const eng::KeyEvent& e) {
   if (e.keyName == kBackKeyName) {
     if (e.phase == eng::KeyPhase::Down) {
       sound_.clickDefault();
-      if (padPage_)
-        showPage(false);
+      if (pageShown_ != Page::Main)
+        showPage(Page::Main);
       else
         close();
     }

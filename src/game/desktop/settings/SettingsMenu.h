@@ -25,7 +25,8 @@ class Sound;
 /// The settings screen: a panel over the current screen (the main menu, or a level's pause
 /// overlay, so the run stands still under it) with the music and effects volumes, fullscreen
 /// or the window's size, the on-screen buttons, the banner, the ghost, the game speed, the
-/// stick's dead zone, rumble, pausing on a lost focus and the keys. While open it is the modal
+/// stick's dead zone, rumble, pausing on a lost focus, and pages for the keys and the pad's
+/// buttons. While open it is the modal
 /// layer and takes every key: the focus moves among its buttons, Enter or the gamepad's A presses,
 /// Back closes. A key button waits for the next key pressed and puts its action on it; a click or a
 /// gamepad button cancels the wait; a key it may not take is refused with the reason on the board,
@@ -44,14 +45,14 @@ class SettingsMenu {
   /// A button while open, by name: "musicDown", "musicUp", "effectsDown", "effectsUp",
   /// "fullscreen", "sizeDown", "sizeUp", "buttons.auto", "buttons.always", "buttons.never",
   /// "banner", "ghost", "speedDown", "speedUp", "deadZoneDown", "deadZoneUp", "rumble",
-  /// "pauseOnFocusLoss", "key.left", "key.right", "key.jump", "key.back",
-  /// "key.retry", "resetKeys", "padPage", "done"; on the pad's page "pad.ACTION.SLOT"
-  /// ("pad.jump.0", "pad.watch.1"), "resetPad", "done". Null when closed or unknown.
+  /// "pauseOnFocusLoss", "keysPage", "padPage", "done"; on the keys' page "key.ACTION.SLOT"
+  /// ("key.jump.0", "key.watch.1"), "resetKeys", "done"; on the pad's page "pad.ACTION.SLOT",
+  /// "resetPad", "done". Null when closed or unknown.
   eng::DisplayObject* button(const std::string& name) const;
   /// The pad action and slot waiting for a new button, if any.
   std::optional<std::pair<PadAction, int>> padWaitingFor() const { return padWaiting_; }
-  /// The action waiting for its new key, if any.
-  std::optional<KeyAction> waitingFor() const { return waiting_; }
+  /// The action and slot waiting for a new key, if any.
+  std::optional<std::pair<KeyAction, int>> waitingFor() const { return waiting_; }
   /// The text shown on a button ("" when none).
   std::string label(const std::string& name) const;
   /// The line at the foot of the board (what a waiting key button wants, why a key was
@@ -75,10 +76,12 @@ class SettingsMenu {
     std::function<void()> act;
   };
   void build(eng::Group& panel);
-  /// Puts the main page or the pad's page on the board (the other goes).
-  void showPage(bool padPage);
+  enum class Page { Main, Keys, Pad };
+  /// Puts a page on the board (the one there goes).
+  void showPage(Page page);
   void buildMainPage(eng::Group& page);
-  void buildPadPage(eng::Group& page);
+  /// The keys' page or the pad's: each action's two inputs, Reset and Done.
+  void buildSlotsPage(eng::Group& page, bool pad);
   void addButton(eng::Group& panel, const std::string& name, float cx, float cy, float w,
                  std::function<void()> act);
   void addVolumeRow(eng::Group& panel, const char* name, float y, bool music);
@@ -94,7 +97,7 @@ class SettingsMenu {
   void stepSize(int delta);
   void stepGameSpeed(int steps);
   void stepDeadZone(int steps);
-  void waitForKey(KeyAction action);
+  void waitForKey(KeyAction action, int slot);
   bool onKey(const eng::KeyEvent& e);
 
   eng::Engine& engine_;
@@ -106,10 +109,10 @@ class SettingsMenu {
   std::vector<Button> buttons_;
   eng::Ref<eng::Rect> musicBar_, effectsBar_;
   eng::Ref<eng::Text> musicText_, effectsText_, sizeText_, speedText_, deadZoneText_, hint_;
-  std::optional<KeyAction> waiting_;
+  std::optional<std::pair<KeyAction, int>> waiting_;     // a key button waiting, and its slot
   std::optional<std::pair<PadAction, int>> padWaiting_;  // a pad button waiting, and its slot
   eng::Ref<eng::Group> page_;
-  bool padPage_ = false;
+  Page pageShown_ = Page::Main;
   std::string refusal_;  // why the last key pressed for the waiting button was not taken
   std::function<void()> closed_;
   bool bannerWasShown_ = false;
