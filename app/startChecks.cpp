@@ -41,8 +41,11 @@ std::optional<StartRefusal> checkInputs(const eng::EngineOptions& options,
     std::string error;
     if (!eng::loadReplayFile(*options.replay, steps, error)) return StartRefusal{2, error};
   }
-  if (!firstScene.empty() && !isSceneName(firstScene))
-    return StartRefusal{2, "lumidor: unknown scene " + eng::files::quoted(firstScene)};
+  std::string why;
+  if (!firstScene.empty() && !isSceneName(firstScene, options.assetDir, why)) {
+    return StartRefusal{2, "lumidor: unknown scene " + eng::files::quoted(firstScene) +
+                               (why.empty() ? "" : " (" + why + ")")};
+  }
   return std::nullopt;
 }
 

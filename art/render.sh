@@ -9,6 +9,7 @@ OUT="$ROOT/assets/img"
 
 python3 "$ART/make_svgs.py"
 python3 "$ART/paint_ground.py"
+python3 "$ART/world2/make_world2.py"
 
 n=0
 tail -n +2 "$ART/images.tsv" | while IFS='	' read -r name w h _desc _scale _notes; do

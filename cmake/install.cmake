@@ -10,6 +10,8 @@ set(LUMIDOR_INSTALL_BINDIR games CACHE STRING "Where the binary is installed, un
 install(TARGETS lumidor RUNTIME DESTINATION ${LUMIDOR_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/img ${CMAKE_SOURCE_DIR}/assets/sounds
         DESTINATION ${LUMIDOR_DATA_DIR})
+# World 2's level files, once there are any.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/levels DESTINATION ${LUMIDOR_DATA_DIR} OPTIONAL)
 install(FILES ${PACKAGING_DIR}/lumidor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256 512)
   install(FILES ${PACKAGING_DIR}/icons/${size}x${size}/lumidor.png
@@ -45,6 +47,8 @@ install(DIRECTORY ${PACKAGING_DIR}/screenshots DESTINATION ${CMAKE_INSTALL_DOCDI
 install(TARGETS lumidor RUNTIME DESTINATION bin COMPONENT archive EXCLUDE_FROM_ALL)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/img ${CMAKE_SOURCE_DIR}/assets/sounds
         DESTINATION share/lumidor COMPONENT archive EXCLUDE_FROM_ALL)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/levels DESTINATION share/lumidor COMPONENT archive
+        EXCLUDE_FROM_ALL OPTIONAL)
 configure_file(${PACKAGING_DIR}/archive-README ${GENERATED_PACKAGING}/README @ONLY)
 install(FILES ${GENERATED_PACKAGING}/README ${PACKAGING_DIR}/copyright DESTINATION .
         COMPONENT archive EXCLUDE_FROM_ALL)

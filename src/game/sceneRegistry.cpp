@@ -1,6 +1,8 @@
 #include <string_view>
 
 #include "game/Game.h"
+#include "game/levelFiles/levelFile.h"
+#include "game/levelFiles/world2.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -36,6 +38,7 @@ constexpr SceneEntry kScenes[] = {
       {"mundo01.fase12", makeLevel<12>},
       {"mundo01.fase13", makeLevel<13>},
       {"mundo01.fase13_2", makeSubLevel13},
+      {"mundo02.fase16", makeWorld2End},
 };
 // clang-format on
 
@@ -43,11 +46,17 @@ constexpr SceneEntry kScenes[] = {
 
 void registerScenes(Game& game) {
   for (const SceneEntry& entry : kScenes) game.registerScene(entry.name, entry.make);
+  registerWorld2(game, world2Folder(game.engine.options.assetDir));
 }
 
-bool isSceneName(std::string_view name) {
+bool isSceneName(std::string_view name, const std::filesystem::path& assetDir, std::string& why) {
   for (const SceneEntry& entry : kScenes)
     if (name == entry.name) return true;
+  const int n = world2Level(name);
+  if (n == 0) return false;
+  std::string line;
+  if (loadLevelFile(world2File(world2Folder(assetDir), n), assetDir, line)) return true;
+  why = line;
   return false;
 }
 

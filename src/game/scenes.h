@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/scene/Scene.h"
@@ -19,6 +21,8 @@ std::unique_ptr<eng::Scene> makeMainMenu(Game& game);
 std::unique_ptr<eng::Scene> makeMapaFases(Game& game);
 std::unique_ptr<eng::Scene> makeMapaFases2(Game& game);
 std::unique_ptr<eng::Scene> makeFase14(Game& game);
+/// The end of world 2, after its last level.
+std::unique_ptr<eng::Scene> makeWorld2End(Game& game);
 std::unique_ptr<eng::Scene> makeReloadScene(Game& game);
 
 /// Level N of world 1, "mundo01.faseN"; each level's file defines its own.
@@ -28,9 +32,12 @@ std::unique_ptr<eng::Scene> makeLevel(Game& game);
 /// The second half of level 13, "mundo01.fase13_2".
 std::unique_ptr<eng::Scene> makeSubLevel13(Game& game);
 
-/// Registers every scene of the game with the scene manager (at boot).
+/// Registers every scene of the game with the scene manager (at boot), world 2's levels from
+/// the level files under the game's assets.
 void registerScenes(Game& game);
 /// Whether the game has a scene of that name (checked before anything is built or written).
-bool isSceneName(std::string_view name);
+/// A level of world 2 is one when its file under `assetDir` is there and sound; otherwise
+/// `why` says what is wrong with it.
+bool isSceneName(std::string_view name, const std::filesystem::path& assetDir, std::string& why);
 
 }  // namespace lumidor

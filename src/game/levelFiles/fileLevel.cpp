@@ -21,6 +21,7 @@ LevelSettings placed(LevelSettings s, const LevelPlace& place) {
   s.nextPhase = place.nextPhase;
   s.points = place.points;
   s.progressCell = place.progressCell;
+  s.mapScene = place.mapScene;
   return s;
 }
 

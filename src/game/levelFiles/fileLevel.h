@@ -20,6 +20,7 @@ struct LevelPlace {
   std::string nextPhase;
   std::optional<int> points;
   std::optional<LevelSettings::Cell> progressCell;
+  std::string mapScene = "mapaFases";  ///< where the pause overlay's map icon leads
 };
 
 /// A file played on its own (--level): it earns and unlocks nothing, Next leads to the menu.

@@ -21,12 +21,12 @@ constexpr float kButtonW = 64, kButtonH = 70, kButtonScale = 0.7f;
 void fase14::create(eng::Group& group, eng::Group&) {
   // Whatever it was handed, the screen works from a record of its own.
   record_ = std::make_shared<SceneRecord>();
-  record_->actualPhase = "mundo01.fase14";
+  record_->actualPhase = world_.sceneName;
 
   eng::Display& display = game_.engine.display;
   const float cx = game_._W / 2, cy = game_._H / 2;
   display.newImage(group, "img/perdeu.png", 590, 370).setPosition(cx, cy);
-  display.newImage(group, "img/toBeContinued.png", 590, 370).setPosition(cx, cy);
+  display.newImage(group, world_.picture, 590, 370).setPosition(cx, cy);
 
   auto button = [&](const char* image, float x, auto act) -> eng::Image& {
     eng::Image& b = display.newImage(group, image, kButtonW, kButtonH);
@@ -43,7 +43,8 @@ void fase14::create(eng::Group& group, eng::Group&) {
   // No click on these buttons; menu and next both go home.
   auto home = [&game, own] { game.gotoScene("mainMenu", own); };
   button("img/iconLargeMenu.png", kMenuX, home);
-  button("img/iconLargeReload.png", kReloadX, [&game] { game.gotoScene("mundo01.fase14"); });
+  const char* self = world_.sceneName;
+  button("img/iconLargeReload.png", kReloadX, [&game, self] { game.gotoScene(self); });
   eng::Image& next = button("img/iconLargeNext.png", kNextX, home);
   // Keys start on Next; the back key is the menu button.
   game_.engine.input.setFocus(&next);
@@ -52,9 +53,13 @@ void fase14::create(eng::Group& group, eng::Group&) {
   // No banner of its own, and none left over from the result screen over its buttons.
   if (game_.ads.isShown()) game_.ads.hide();
 
-  // The new record has no happy status, so this is the game-over sound, not the victory.
+  // World 1's new record has no happy status, so it plays the game-over sound, not the victory.
   game_.sound.stopTheme();
-  game_.sound.playGameover();
+  if (world_.victory) {
+    game_.sound.playVictory();
+  } else {
+    game_.sound.playGameover();
+  }
 }
 
 void fase14::clean() {
@@ -62,6 +67,12 @@ void fase14::clean() {
   backListener_ = 0;
 }
 
-std::unique_ptr<eng::Scene> makeFase14(Game& game) { return std::make_unique<fase14>(game); }
+std::unique_ptr<eng::Scene> makeFase14(Game& game) {
+  return std::make_unique<fase14>(game, kWorld1EndScreen);
+}
+
+std::unique_ptr<eng::Scene> makeWorld2End(Game& game) {
+  return std::make_unique<fase14>(game, kWorld2EndScreen);
+}
 
 }  // namespace lumidor

@@ -82,7 +82,7 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   onMusicStarted();
 
   // The pause button and overlay, then the run clock.
-  game_.displayInfo.pause("mapaFases");
+  game_.displayInfo.pause(settings_.mapScene);
   const std::optional<int> clock = clockStart();
   game_.displayInfo.showTime(clock);
   if (game_.settings.timer() != TimerMode::Off)

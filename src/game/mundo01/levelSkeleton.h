@@ -120,6 +120,7 @@ struct LevelSettings {
     int column;
   };
   std::optional<Cell> progressCell;
+  std::string mapScene = "mapaFases";  ///< the level map of the level's world (pause overlay)
 
   ThemeStart themeStart = ThemeStart::Standard;
   bool sawLoop = false;  ///< playGear on entry

@@ -95,15 +95,19 @@ void mapaFases::build(eng::Group& group) {
   std::string lastOpen;
   const std::string& played = game_.runs.lastLevel();
   for (int i = 1; i <= kButtons; ++i) {
-    const bool unlocked = grid.unlocked(world_.gridRow, i);
     const std::string scene = world_.levelPrefix + std::to_string(i);
+    bool unlocked = grid.unlocked(world_.gridRow, i);
+    if (unlocked && world_.missingLevelLocked && !game_.engine.scenes.has(scene)) {
+      game_.log(scene + " is open but this game has no such level; it stays locked");
+      unlocked = false;
+    }
     eng::Image& button = display.newImage(
         group, unlocked ? world_.unlockedImage : world_.lockedImage, kButtonW, kButtonH);
     button.setScale(kButtonScale, kButtonScale);
     const eng::Vec2 at = buttonCentre(i);
     button.setPosition(at.x, at.y);
     // A locked button has no listener, so it takes no touch and the focus skips it. Neither
-    // does a button that stands for no scene at all (world 2 has none; nothing opens 15).
+    // does a button that stands for no scene at all (nothing opens world 1's 15).
     if (!unlocked || i > world_.sceneButtons) continue;
     // Its number, left of the play mark, so that level 9 is told from level 3 at a glance.
     eng::Text& number = display.newText(group, std::to_string(i), 0,

@@ -34,6 +34,9 @@ struct MapaWorld {
   /// false: it hands over a new record holding only that.
   bool backKeepsRecord;
   const char* forwardScene;  ///< null: the forward arrow only clicks
+  /// true: the levels are files, and a button whose level this game lacks stays locked (with
+  /// one line); false: it opens to say the level is coming.
+  bool missingLevelLocked = false;
 };
 
 // The two worlds, as the design's table gives them.
@@ -49,7 +52,7 @@ inline constexpr MapaWorld kWorld1Map{.gridRow = 1,
                                       .backKeepsRecord = true,
                                       .forwardScene = "mapaFases2"};
 
-// No level of world 2 exists: its row is never written, so every button shows locked.
+// World 2's levels are the level files found at boot.
 inline constexpr MapaWorld kWorld2Map{.gridRow = 2,
                                       .background = {221, 187, 103, 255},
                                       .title = "Tomorrow Brem",
@@ -57,10 +60,11 @@ inline constexpr MapaWorld kWorld2Map{.gridRow = 2,
                                       .lockedImage = "img/locked02.png",
                                       .columnX = {105, 180, 250, 320, 390},
                                       .levelPrefix = "mundo02.fase",
-                                      .sceneButtons = 0,
+                                      .sceneButtons = 15,
                                       .backScene = "mapaFases",
                                       .backKeepsRecord = false,
-                                      .forwardScene = nullptr};
+                                      .forwardScene = nullptr,
+                                      .missingLevelLocked = true};
 
 /// The level map of one world ("mapaFases", "mapaFases2"): fifteen buttons from the progress
 /// grid, back and forward arrows. Holds no state; rebuilt from "level.json" on every entry.

@@ -16,6 +16,7 @@
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/timeAttack/frameTime.h"
+#include "game/levelFiles/world2.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
 #include "game/tables/ScoreList.h"
@@ -49,7 +50,8 @@ void goOn(Game& game, const std::shared_ptr<SceneRecord>& record) {
     return;
   }
   game.log(record->nextPhase.value_or("the next level") + " is not in this build; back to the map");
-  game.gotoScene("mapaFases", game.params);
+  const bool world2 = record->actualPhase && record->actualPhase->starts_with(kWorld2Prefix);
+  game.gotoScene(world2 ? kWorld2MapScene : "mapaFases", game.params);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ ProgressGrid ProgressGrid::load(Score2& tables) {
   ProgressGrid grid;
   // Score2 hands back 3 rows of 15 whole numbers; anything else plays on with the first grid.
   if (auto cells = gridFromJson(tables.loadTable(kLevelFile))) grid.cells_ = *cells;
+  // World 2 opens where world 1 ends: files saved before world 2 existed hold its row as
+  // zeros, and the first level there is open all the same. The next save keeps it.
+  if (grid.unlocked(1, kLastOfWorld1)) grid.unlock(2, 1);
   return grid;
 }
 

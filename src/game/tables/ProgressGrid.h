@@ -10,6 +10,9 @@ class Score2;
 /// file never loses a 1 this run has seen (Score2 sees to that).
 class ProgressGrid {
  public:
+  /// World 1's end screen: its button opens with the last level's win, and so does world 2.
+  static constexpr int kLastOfWorld1 = 14;
+
   /// The first start's grid: world 1, level 1 open, every other level locked.
   ProgressGrid();
 

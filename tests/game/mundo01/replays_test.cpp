@@ -92,6 +92,7 @@ TEST(LevelReplays, EveryLevelHasAWinningReplay) {
   std::vector<std::string> levels;
   for (int n = 1; n <= 13; ++n) levels.push_back("mundo01.fase" + std::to_string(n));
   levels.push_back("mundo01.fase13_2");
+  for (int n = 1; n <= 15; ++n) levels.push_back("mundo02.fase" + std::to_string(n));
   for (const std::string& scene : levels) {
     if (!t.engine().scenes.has(scene)) continue;  // not built yet
     EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const ReplayCase& c) {

@@ -107,8 +107,8 @@ TEST_F(LevelMap, ButtonFourteenOpensTheEndOfWorldScreen) {
   EXPECT_EQ(t.sceneName(), "mundo01.fase14");
 }
 
-TEST_F(LevelMap, WorldTwoStaysLockedAndItsForwardArrowOnlyClicks) {
-  t.write("level.json", gridWithRow1({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}).dump());
+TEST_F(LevelMap, WorldTwoStaysLockedUntilWorldOneEndsAndItsForwardArrowOnlyClicks) {
+  t.write("level.json", gridWithRow1({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}).dump());
   enter("mapaFases2");
   for (int i = 1; i <= 15; ++i) {
     SCOPED_TRACE(i);

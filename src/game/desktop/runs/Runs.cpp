@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLevelPrefix = "mundo01.fase";
+// The levels of both worlds keep best runs.
+constexpr std::string_view kLevelPrefixes[] = {"mundo01.fase", "mundo02.fase"};
 constexpr const char* kRunPrefix = "run-";
 constexpr const char* kRunSuffix = ".replay";
 constexpr int kRunDigits = 6;      // at least: past 999999 the numbers simply grow longer
@@ -118,8 +119,12 @@ Runs::~Runs() {
 }
 
 std::string Runs::bestName(const std::string& scene) {
-  const std::string prefix = kLevelPrefix;
-  if (scene.size() <= prefix.size() || scene.size() > 32 || scene.rfind(prefix, 0) != 0) return "";
+  const auto levelOf = [&scene](std::string_view prefix) {
+    return scene.size() > prefix.size() && std::string_view(scene).starts_with(prefix);
+  };
+  if (scene.size() > 32 ||
+      !std::any_of(std::begin(kLevelPrefixes), std::end(kLevelPrefixes), levelOf))
+    return "";
   for (char c : scene) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
     if (!ok) return "";
@@ -390,7 +395,9 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
 void Runs::leaveWatch() {
   if (!watch_ || watch_->leaving) return;
   watch_->leaving = true;
-  flow_.gotoScene("mapaFases");
+  // Back to the map of the watched level's world.
+  const bool world2 = std::string_view(watch_->run.info.scene).starts_with(kLevelPrefixes[1]);
+  flow_.gotoScene(world2 ? "mapaFases2" : "mapaFases");
 }
 
 void Runs::markStale(const std::string& why) {
