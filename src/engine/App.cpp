@@ -15,6 +15,7 @@
 #include "engine/input/Replay.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/SafeFile.h"
 
 namespace eng {
 
@@ -178,8 +179,9 @@ bool Engine::screenshot(const std::filesystem::path& file) {
   const Renderer::Extras extras{impl_->debugBodies ? &physics : nullptr, scenes.fadeAlpha(),
                                 &input};
   offscreen_->render(stage, extras);
-  if (!offscreen_->savePng(file)) {
-    log("screenshot: cannot write " + file.string());
+  std::string why;
+  if (!offscreen_->savePng(file, why)) {
+    log("screenshot: cannot write " + files::quoted(file.string(), 200) + " (" + why + ")");
     return false;
   }
   trace.event("screenshot", {{"file", file.string()}});

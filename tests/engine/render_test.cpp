@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +101,7 @@ class RenderTest : public ::testing::Test {
 };
 
 TEST_F(RenderTest, OffscreenWritesPngOfItsPixelSize) {
+  std::string why;
   for (int scale : {1, 2}) {
     SCOPED_TRACE(scale);
     auto r = Renderer::offscreen(assets, fonts, scale);
@@ -108,16 +111,43 @@ TEST_F(RenderTest, OffscreenWritesPngOfItsPixelSize) {
     r->render(stage, {});
     const fs::path file = dir / ("small" + std::to_string(scale) + ".png");
     fs::remove(file);
-    ASSERT_TRUE(r->savePng(file));
+    ASSERT_TRUE(r->savePng(file, why));
     EXPECT_EQ(pngSize(file), std::make_pair(480 * scale, 320 * scale));
     const Vec2 p = r->toContent(240.0f * scale, 100.0f * scale);
     EXPECT_FLOAT_EQ(p.x, 240);
     EXPECT_FLOAT_EQ(p.y, 100);
   }
-  EXPECT_FALSE(Renderer::offscreen(assets, fonts, 1)->savePng(dir / "no-such-dir" / "x.png"));
+  EXPECT_FALSE(Renderer::offscreen(assets, fonts, 1)->savePng(dir / "no-such-dir" / "x.png", why));
+}
+
+TEST_F(RenderTest, AScreenshotThatCannotBeWrittenWholeIsAFailureAndNeverBlocks) {
+  auto r = Renderer::offscreen(assets, fonts, 1);
+  ASSERT_NE(r, nullptr);
+  buildSample();
+  r->render(stage, {});
+  const fs::path fifo = dir / "shot.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    fs::path file;
+  };
+  for (const Case& c : {Case{"a full disk", "/dev/full"}, Case{"a FIFO nobody reads", fifo},
+                        Case{"a folder", dir}}) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    EXPECT_FALSE(r->savePng(c.file, why));
+    EXPECT_EQ(why, "not a regular file");
+  }
+  // A picture already there is replaced whole.
+  const fs::path file = dir / "again.png";
+  std::string why;
+  std::ofstream(file) << "not a picture";
+  ASSERT_TRUE(r->savePng(file, why)) << why;
+  EXPECT_EQ(pngSize(file), std::make_pair(480, 320));
 }
 
 TEST_F(RenderTest, EveryExtraAndAChangingTextRenderRepeatedly) {
+  std::string why;
   buildSample();
   PhysicsWorld world;
   Group& g = stage.sceneGroup();
@@ -143,7 +173,7 @@ TEST_F(RenderTest, EveryExtraAndAChangingTextRenderRepeatedly) {
     r->render(stage, extras);
   }
   const fs::path file = dir / "extras.png";
-  ASSERT_TRUE(r->savePng(file));
+  ASSERT_TRUE(r->savePng(file, why));
   EXPECT_EQ(pngSize(file), std::make_pair(480, 320));
   // One line for the missing image; the sample's other art exists or is reported once.
   EXPECT_LE(lines.size(), 2u);
@@ -151,7 +181,7 @@ TEST_F(RenderTest, EveryExtraAndAChangingTextRenderRepeatedly) {
   if (const char* sample = std::getenv("LUMIDOR_SAMPLE_PNG")) {  // for looking at
     auto big = Renderer::offscreen(assets, fonts, 2);
     big->render(stage, Renderer::Extras{&world, 0, &input});
-    big->savePng(sample);
+    big->savePng(sample, why);
   }
 }
 
@@ -176,6 +206,7 @@ TEST(LetterboxTest, ContentFitsAndCentres) {
 }
 
 TEST_F(RenderTest, WindowLetterboxesUnderTheDummyDriver) {
+  std::string why;
   auto r = Renderer::window(assets, fonts, 960, 640, "Lumidor test");
   if (!r) GTEST_SKIP() << "no video driver: " << SDL_GetError();
   buildSample();
@@ -187,7 +218,7 @@ TEST_F(RenderTest, WindowLetterboxesUnderTheDummyDriver) {
   EXPECT_NEAR(corner.x, 480, 1e-3);
   EXPECT_NEAR(corner.y, 320, 1e-3);
   const fs::path file = dir / "window.png";
-  ASSERT_TRUE(r->savePng(file));
+  ASSERT_TRUE(r->savePng(file, why));
   EXPECT_EQ(pngSize(file), std::make_pair(r->pixelWidth(), r->pixelHeight()));
   r->toggleFullscreen();
   r->toggleFullscreen();

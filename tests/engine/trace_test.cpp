@@ -1,6 +1,9 @@
 #include "engine/system/Trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -61,6 +64,26 @@ TEST(TraceTest, OpenFailsCleanlyAndMemoryCanBeTurnedOff) {
   trace.setKeepInMemory(false);
   trace.event("b");
   EXPECT_EQ(trace.events().size(), 1u);
+}
+
+TEST(TraceTest, AFifoIsWrittenOnlyWhileSomeoneReadsItAndNeverWaitedOn) {
+  test::TempDir dir;
+  const std::filesystem::path fifo = dir / "t.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Trace trace;
+  // Nobody reads it: refused at once (a blocking open would hang the test here).
+  EXPECT_FALSE(trace.open(fifo));
+
+  // Someone reads it: the lines reach them.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(trace.open(fifo));
+  trace.event("start");
+  char buf[256] = {};
+  const ssize_t got = ::read(reader, buf, sizeof buf - 1);
+  ::close(reader);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(buf).rfind("{\"frame\":0,\"event\":\"start\"}", 0), 0u) << buf;
 }
 
 }  // namespace

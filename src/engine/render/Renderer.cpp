@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/render/FrameDrawer.h"
+#include "engine/render/PngFile.h"
 
 namespace eng {
 namespace {
@@ -37,8 +38,8 @@ class OffscreenRenderer : public Renderer {
   std::uint64_t framesDrawn() const override { return drawn_; }
   std::size_t pictureTextures() const override { return rc_.pictureTextures(); }
   double overdraw() const override { return rc_.overdraw(); }
-  bool savePng(const std::filesystem::path& file) override {
-    return IMG_SavePNG(surface_.get(), file.string().c_str()) == 0;
+  bool savePng(const std::filesystem::path& file, std::string& why) override {
+    return writePng(*surface_, file, why);
   }
   Vec2 toContent(float px, float py) const override {
     return {px / static_cast<float>(scale_), py / static_cast<float>(scale_)};

@@ -176,8 +176,9 @@ class Renderer {
   /// Clears to black, draws the stage's root, then the extras; a window presents the frame.
   virtual void render(Stage& stage, const Extras& extras) = 0;
   /// Writes the last rendered frame as PNG (a window draws it again to read it back).
-  /// Returns false on failure (nothing rendered yet, or the file cannot be written).
-  virtual bool savePng(const std::filesystem::path& file) = 0;
+  /// Returns false on failure (nothing rendered yet, or the file cannot be written), with the
+  /// reason in `why`.
+  virtual bool savePng(const std::filesystem::path& file, std::string& why) = 0;
   /// Window coordinates (as SDL mouse events give them) -> content point.
   virtual Vec2 toContent(float px, float py) const = 0;
   /// Switches a window between windowed and desktop fullscreen; nothing offscreen.

@@ -7,6 +7,7 @@
 
 #include "engine/display/Assets.h"
 #include "engine/render/FrameDrawer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -70,19 +71,23 @@ class WindowRenderer : public Renderer {
   double overdraw() const override { return rc_.overdraw(); }
   bool picturesPending() const override { return rc_.picturesPending(); }
 
-  bool savePng(const std::filesystem::path& file) override {
-    if (!lastStage_) return false;
+  bool savePng(const std::filesystem::path& file, std::string& why) override {
+    if (!lastStage_) {
+      why = "nothing drawn yet";
+      return false;
+    }
     // The presented buffer cannot be read back reliably: draw the frame again, read, and let
     // the next frame replace it.
     layout();
     drawFrame(rc_, *lastStage_, lastExtras_);
     const int w = pixelWidth(), h = pixelHeight();
     SdlSurface shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!shot) return false;
-    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                             shot->pitch) != 0)
+    if (!shot || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                      shot->pixels, shot->pitch) != 0) {
+      why = SDL_GetError();
       return false;
-    return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
+    }
+    return writePng(*shot, file, why);
   }
 
   Vec2 toContent(float px, float py) const override {

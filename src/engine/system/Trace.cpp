@@ -1,5 +1,8 @@
 #include "engine/system/Trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -21,7 +24,20 @@ bool Trace::open(const std::filesystem::path& file) {
   out_.close();
   out_.clear();
   writeError_.clear();
-  out_.open(file, std::ios::out | std::ios::trunc);
+  std::error_code ec;
+  if (std::filesystem::is_fifo(file, ec)) {
+    // Opening a FIFO for writing waits for a reader, and the game would wait with it: only
+    // one that is being read is taken, and a read end of our own held meanwhile makes sure
+    // the open below cannot wait.
+    const int probe = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return false;
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    out_.open(file, std::ios::out | std::ios::trunc);
+    if (reader >= 0) ::close(reader);
+    ::close(probe);
+  } else {
+    out_.open(file, std::ios::out | std::ios::trunc);
+  }
   if (!out_.is_open()) return false;
   // What happened before the file was named (while the engine was being built) goes first.
   for (const auto& e : events_) writeLine(e);
