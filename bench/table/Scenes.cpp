@@ -23,6 +23,8 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo01.fase12", true, "fase12-win", true},
       {"mundo01.fase13", true, "fase13-win", false},
       {"mundo01.fase13_2", true, "fase13_2-win", false},
+      // World 2's levels follow their person routes.
+      {"mundo02.fase1", true, "mundo02-fase1-person", false},
   };
   return rows;
 }

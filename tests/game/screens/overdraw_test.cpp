@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // its 1x scenery, drawn scaled (2.15 by tiles in a window)
                       LevelCase{"mundo01.fase12", "fase12-win", 4.65},
                       LevelCase{"mundo01.fase13", "fase13-win", 1.92},  // the exit wipe's edge
-                      LevelCase{"mundo01.fase13_2", "fase13_2-win", 1.75}),
+                      LevelCase{"mundo01.fase13_2", "fase13_2-win", 1.75},
+                      LevelCase{"mundo02.fase1", "mundo02-fase1-person"}),
     eng::test::PrintedName{});
 
 class ScreenOverdraw : public ::testing::TestWithParam<std::string> {};
