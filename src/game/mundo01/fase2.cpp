@@ -1,13 +1,14 @@
 // Level 2: two spikes bob up and down between the rocks and kill by overlap, tested every
 // frame on their positions of the frame before.
 
-#include <cmath>
+#include <iterator>
 
 #include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
 #include "game/classes/Collision.h"
 #include "game/classes/timerManager.h"
+#include "game/mundo01/bobbingSpikes.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 
@@ -26,21 +27,9 @@ LevelSettings fase2Settings() {
   return s;
 }
 
-// A spike by its left edge and vertical centre, and its bob: y = centre + 50 cos(k t).
-struct Spike {
-  const char* tag;
-  float left, y;
-  float bobCentre, bobK;
-};
-constexpr Spike kSpikes[] = {{tags::kSpike1, 110, 200, 90, 5}, {tags::kSpike2, 280, 100, 160, 6}};
-constexpr float kSpikeW = 24, kSpikeH = 15;
-// Box2D keeps bodies apart by a skin: about half a point at rest, and over a point while a
-// rising spike pushes the hero up. A body the size of the picture would hold the hero just off
-// the picture. Inset by two points, the body holds the hero inside the picture's edge, so
-// standing on (or riding) a spike is a kill as it should be.
-constexpr float kSpikeBodyInset = 2;
-constexpr float kBobAmplitude = 50;
-constexpr double kPhaseStep = 0.01;
+// Spikes by their centre, and their bob: y = centre + 50 cos(k t).
+constexpr OverlapSpike kSpikes[] = {{tags::kSpike1, {122, 200}, SpikeBob{90, 5}},
+                                    {tags::kSpike2, {292, 100}, SpikeBob{160, 6}}};
 
 // ---- Its own behaviour ----------------------------------------------------------------------
 
@@ -56,15 +45,7 @@ class fase2 : public LevelSkeleton {
     addStartBlock(group);
     addGoal(group);
     addHero(group);
-    for (std::size_t i = 0; i < 2; ++i) {
-      const Spike& s = kSpikes[i];
-      eng::Image& spike =
-          addImage(group, "img/espinho.png", kSpikeW, kSpikeH, s.left + kSpikeW / 2, s.y);
-      spike.myName = s.tag;
-      engine_.physics.addBody(spike, eng::BodyDef{.box = eng::Vec2{kSpikeW - 2 * kSpikeBodyInset,
-                                                                   kSpikeH - 2 * kSpikeBodyInset}});
-      spikes_[i] = spike;
-    }
+    for (const OverlapSpike& s : kSpikes) spikes_.add(engine_, group, s);
   }
 
   // The hero has already moved; the spikes move last, so the tests see last frame's spikes.
@@ -72,21 +53,11 @@ class fase2 : public LevelSkeleton {
     // The record says "defeat" while the run goes on, so a kill hands a defeat over; only
     // the goal sequence's win marking, right before its change of scene, undoes it.
     if (!ended()) markDefeat();
-    for (const auto& spike : spikes_) {
-      game_.collision.destroyPlayer(spike.get(), hero(), record_);
-    }
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (eng::Image* spike = spikes_[i].get()) {
-        spike->setY(kSpikes[i].bobCentre +
-                    kBobAmplitude * static_cast<float>(std::cos(kSpikes[i].bobK * t_)));
-      }
-    }
-    t_ += kPhaseStep;
+    spikes_.frame(game_.collision, hero(), record_);
   }
 
  private:
-  eng::Ref<eng::Image> spikes_[2];
-  double t_ = 0;
+  BobbingSpikes spikes_{std::size(kSpikes)};
 };
 
 }  // namespace

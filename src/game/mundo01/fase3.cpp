@@ -4,6 +4,7 @@
 #include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
+#include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 
@@ -51,8 +52,7 @@ constexpr eng::Vec2 kChain{440, 8};
 constexpr eng::Vec2 kGate{443, 100};
 
 // The saw sweeps the floor: x = 100 + 70 cos(5 t) along y 180, 6 degrees a frame.
-constexpr Picture kSaw{"img/fase5/engrenagem.png", 16, 16, 170, 180, tags::kSpikedWheel,
-                       eng::BodyDef{.radius = 7}};
+constexpr Picture kSaw = saw(170, 180);
 constexpr Orbit kSawPath{.cx = 100, .cy = 180, .rx = 70, .kx = 5, .spin = 6};
 
 // ---- Its own behaviour ----------------------------------------------------------------------

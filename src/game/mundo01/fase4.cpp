@@ -2,6 +2,7 @@
 // below each gap a spring between two spikes throws a falling hero back up.
 
 #include "game/Game.h"
+#include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 
@@ -56,9 +57,7 @@ constexpr Box kMiniFloors[] = {{74, 230, 43, 20, tags::kMiniFloor, kSolid, 2},
                                {254, 230, 43, 20, tags::kMiniFloor, kSolid, 2}};
 
 // Springs between spikes below each gap; the first throws harder.
-constexpr Picture kSprings[] = {
-    {"img/fase4/mola.png", 23, 16, 95, 225, tags::kSpring, solid(2, 0.2f, 1.2f), kHalf},
-    {"img/fase4/mola.png", 23, 16, 276, 225, tags::kSpring, solid(2, 0.2f, 1.0f), kHalf}};
+constexpr Picture kSprings[] = {spring(95, 225), spring(276, 225, 1.0f)};
 constexpr Picture kSpikes[] = {
     {"img/fase4/espinho.png", 26, 10, 110, 227, tags::kSpike, kSlick, kHalf},
     {"img/fase4/espinho.png", 26, 10, 80, 227, tags::kSpike, kSlick, kHalf},

@@ -1,0 +1,24 @@
+#pragma once
+
+// Hazards that are only a picture with the right body and tag: world 1's levels and level
+// files build them from the same records.
+
+#include "game/mundo01/levelPieces.h"
+#include "game/mundo01/tags.h"
+
+namespace lumidor {
+
+/// A spring by its centre, drawn at half size: its bounce throws a falling hero back up.
+inline constexpr float kSpringBounce = 1.2f;
+constexpr Picture spring(float cx, float cy, float bounce = kSpringBounce) {
+  return {"img/fase4/mola.png", 23, 16, cx, cy, tags::kSpring, solid(2, 0.2f, bounce), 0.5f};
+}
+
+/// A saw by its centre: a small gear that kills as a spiked wheel does. It runs on an orbit,
+/// and the level plays the saw's loop while it runs.
+constexpr Picture saw(float cx, float cy) {
+  return {"img/fase5/engrenagem.png", 16, 16, cx, cy, tags::kSpikedWheel,
+          eng::BodyDef{.radius = 7}};
+}
+
+}  // namespace lumidor
