@@ -1,5 +1,6 @@
 #include "game/levelFiles/fileLevel.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
+#include "game/mundo01/bobbingSpikes.h"
 #include "game/mundo01/levelSkeleton.h"
 
 namespace lumidor {
@@ -25,12 +27,19 @@ LevelSettings placed(LevelSettings s, const LevelPlace& place) {
   return s;
 }
 
+std::size_t spikeCount(const LevelPlan& plan) {
+  return static_cast<std::size_t>(
+      std::count_if(plan.pieces.begin(), plan.pieces.end(),
+                    [](const PlanPiece& p) { return p.kind == PlanPiece::Kind::Spike; }));
+}
+
 class FileLevel : public LevelSkeleton {
  public:
   FileLevel(Game& game, const LevelPlan& plan, const LevelPlace& place)
       : LevelSkeleton(game, placed(plan.settings, place)),
         pieces_(plan.pieces),
-        cameraPlan_(plan.camera) {}
+        cameraPlan_(plan.camera),
+        spikes_(spikeCount(plan)) {}
 
  protected:
   static_assert(kMaxChainLinks <= kChainLinks);
@@ -41,7 +50,8 @@ class FileLevel : public LevelSkeleton {
     for (PlanPiece& p : pieces_) {
       eng::Group& group = p.layer != 0 && camera_ ? camera_->layer(p.layer) : level;
       switch (p.kind) {
-        case Kind::Picture: {
+        case Kind::Picture:
+        case Kind::Saw: {
           p.picture.file = p.file.c_str();
           p.picture.tag = p.tag.empty() ? nullptr : p.tag.c_str();
           eng::Image& img = add(group, p.picture);
@@ -50,6 +60,10 @@ class FileLevel : public LevelSkeleton {
           if (p.gate) gates_.emplace_back(img);
           break;
         }
+        case Kind::Spike:
+          p.spike.tag = p.tag.c_str();
+          spikes_.add(engine_, group, p.spike);
+          break;
         case Kind::Box:
           p.box.tag = p.tag.empty() ? nullptr : p.tag.c_str();
           add(group, p.box);
@@ -82,8 +96,13 @@ class FileLevel : public LevelSkeleton {
     }
   }
 
-  // The view follows last: the hero and the hazards have moved.
   void onFrame() override {
+    if (!spikes_.empty()) {
+      // A spike's kill hands the record over as it stands: it says "defeat" until the goal.
+      if (!ended()) markDefeat();
+      spikes_.frame(game_.collision, hero(), record_);
+    }
+    // The view follows last: the hero and the hazards have moved.
     if (camera_) camera_->track();
   }
 
@@ -108,6 +127,7 @@ class FileLevel : public LevelSkeleton {
   std::optional<CameraPlan> cameraPlan_;
   std::optional<eng::LayeredCamera> camera_;
   std::vector<eng::Ref<eng::Image>> gates_;
+  BobbingSpikes spikes_;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "game/levelFiles/levelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/system/SafeFile.h"
+#include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/tags.h"
 
 namespace lumidor {
@@ -200,10 +202,35 @@ std::string pictureFile(const Field& f, const PictureCheck& exists) {
 PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
   if (!f.value().is_object()) f.refuse("not an object");
   if (!f.has("piece")) f.refuse("no \"piece\"");
-  const std::string kind = f["piece"].oneOf(
-      {"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls", "camera"});
+  const std::string kind =
+      f["piece"].oneOf({"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls",
+                        "camera", "spike", "spring", "saw"});
   PlanPiece p;
-  if (kind == "picture") {
+  if (kind == "spike") {
+    f.object({"piece", "x", "y", "tag", "bob", "layer"});
+    p.kind = PlanPiece::Kind::Spike;
+    p.tag = f.has("tag") ? tagOf(f["tag"]) : tags::kSpike1;
+    p.spike.at = {f["x"].place(), f["y"].place()};
+    if (f.has("bob")) {
+      const Field b = f["bob"];
+      b.object({"y", "k", "reach"});
+      p.spike.bob = SpikeBob{b["y"].place(), b.number("k", -1000, 1000, 1),
+                             static_cast<float>(b.number("reach", -kMaxSize, kMaxSize, 50))};
+    }
+  } else if (kind == "spring") {
+    f.object({"piece", "x", "y", "bounce", "layer"});
+    p.picture = spring(f["x"].place(), f["y"].place(),
+                       static_cast<float>(f.number("bounce", 0, 100, kSpringBounce)));
+    p.file = p.picture.file;
+    p.tag = p.picture.tag;
+  } else if (kind == "saw") {
+    f.object({"piece", "x", "y", "orbit", "layer"});
+    p.kind = PlanPiece::Kind::Saw;
+    p.picture = saw(f["x"].place(), f["y"].place());
+    p.file = p.picture.file;
+    p.tag = p.picture.tag;
+    if (f.has("orbit")) p.orbit = orbit(f["orbit"]);
+  } else if (kind == "picture") {
     f.object({"piece", "file", "w", "h", "x", "y", "tag", "body", "scale", "rotation", "orbit",
               "chain", "gate", "layer"});
     p.kind = PlanPiece::Kind::Picture;
@@ -350,6 +377,14 @@ LevelPlan readPlan(const Field& top, const PictureCheck& exists) {
     viewPlaced = viewPlaced || plan.pieces[i].kind == PlanPiece::Kind::Camera;
     if (plan.pieces[i].layer != 0 && !viewPlaced)
       pieces[i]["layer"].refuse("before the \"camera\" piece, or no camera");
+  }
+  // A saw runs with its loop playing and kills as the spiked wheels do, crushing the hero
+  // unless the file's "deadly" says otherwise.
+  if (count(PlanPiece::Kind::Saw) > 0) {
+    s.sawLoop = true;
+    if (std::none_of(s.deadly.begin(), s.deadly.end(),
+                     [](const DeadlyContact& d) { return d.tag == tags::kSpikedWheel; }))
+      s.deadly.push_back({tags::kSpikedWheel, kCrushDeath});
   }
   if (count(PlanPiece::Kind::StartBlock) > 0 && !s.startBlock)
     pieces.refuse("a \"startBlock\" with \"startBlock\": null");

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/mundo01/bobbingSpikes.h"
 #include "game/mundo01/levelPieces.h"
 #include "game/mundo01/levelSkeleton.h"
 
@@ -22,13 +23,26 @@ inline constexpr int kCameraLayers = 8;
 
 /// One entry of a level file's "pieces", in drawing order (back to front).
 struct PlanPiece {
-  enum class Kind { Picture, Box, Key, Rocks, Goal, StartBlock, Hero, Controls, Camera };
+  enum class Kind {
+    Picture,
+    Box,
+    Key,
+    Rocks,
+    Goal,
+    StartBlock,
+    Hero,
+    Controls,
+    Camera,
+    Spike,
+    Saw
+  };
   Kind kind = Kind::Picture;
   std::string file;   ///< a picture's file under the assets, "img/..."
   std::string tag;    ///< "" for none
   Picture picture{};  ///< its file and tag point into the strings above once built
   Box box{};
-  eng::Vec2 at{};  ///< a key's centre
+  eng::Vec2 at{};        ///< a key's centre
+  OverlapSpike spike{};  ///< its tag points into the string above once built
   std::optional<Orbit> orbit;
   std::vector<TweenLink> chain;
   bool gate = false;  ///< taking a key raises it

@@ -104,6 +104,14 @@ TEST(LevelFile, RefusesABadFileNamingTheField) {
        "out of range (0 to 255)"},
       {"bad death", level(kHeroAndGoal, R"("deadly": [{"tag": "rodaEsp", "death": "boom"}], )"),
        "deadly[0].death", "no such choice 'boom'"},
+      {"spike bob without its centre", level(R"({"piece": "spike", "x": 1, "y": 2, "bob": {}})"),
+       "pieces[0].bob.y", "missing"},
+      {"spike with a picture", level(R"({"piece": "spike", "x": 1, "y": 2, "file": "img/a.png"})"),
+       "pieces[0].file", "no such field"},
+      {"spring bounce out of range", level(R"({"piece": "spring", "x": 1, "y": 2, "bounce": 101})"),
+       "pieces[0].bounce", "out of range (0 to 100)"},
+      {"saw orbit without its centre", level(R"({"piece": "saw", "x": 1, "y": 2, "orbit": {}})"),
+       "pieces[0].orbit.x", "missing"},
   };
   for (const Refusal& c : cases) {
     LevelFileError error;

@@ -1,0 +1,134 @@
+// The hazard kinds a level file names play as world 1's do: a tiny level with each one kills,
+// throws or spares the hero as the world-1 level it comes from would.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/levelFiles/fileLevel.h"
+#include "game/mundo01/levelFixture.h"
+
+namespace lumidor::test {
+namespace {
+
+// A floor across the screen with its top at y 290, the hero dropped onto it at `heroX`.
+std::string onFloor(float heroX, const std::string& pieces, const std::string& more = "",
+                    float heroY = 270) {
+  return R"({"version": 1, "startBlock": null, "goal": {"x": 430, "y": 140}, )" + more +
+         R"("hero": {"x": )" + std::to_string(heroX) + R"(, "y": )" + std::to_string(heroY) +
+         R"(}, "pieces": [{"piece": "box", "left": 0, "top": 290, "w": 480, "h": 10}, )" + pieces +
+         R"(, {"piece": "goal"}, {"piece": "hero"}]})";
+}
+
+std::unique_ptr<LevelRun> play(const std::string& text) {
+  return std::make_unique<LevelRun>("hazards", "", [text](TestGame& t) {
+    const auto exists = [&t](std::string_view file) {
+      return std::filesystem::is_regular_file(t.engine().options.assetDir / file);
+    };
+    LevelFileError error;
+    const auto plan = parseLevelFile(text, exists, error);
+    ASSERT_TRUE(plan) << error.field << ": " << error.why;
+    t.registerScene("hazards", [plan = *plan](Game& g) {
+      return makeFileLevel(g, plan, {.sceneName = "hazards", .nextPhase = "mainMenu"});
+    });
+  });
+}
+
+struct Kill {
+  const char* name;
+  std::string level;
+  bool walks;   ///< the hero is held right
+  bool killed;  ///< within two seconds
+  bool debris;
+};
+void PrintTo(const Kill& k, std::ostream* os) { *os << k.name; }
+
+class HazardKills : public ::testing::TestWithParam<Kill> {};
+
+TEST_P(HazardKills, AsInWorldOne) {
+  const Kill& k = GetParam();
+  auto run = play(k.level);
+  ASSERT_TRUE(run->level());
+  if (k.walks) run->press("right");
+  const bool ended = run->t.runUntil(
+      [&] { return !run->level() || !run->hero() || !run->hero()->isVisible(); }, 60);
+  EXPECT_EQ(ended, k.killed);
+  if (!k.killed) return;
+  EXPECT_EQ(run->playCount("sounds/arg.ogg"), 1);
+  ASSERT_TRUE(run->level());
+  EXPECT_EQ(run->level()->record()->status, "angry.png");
+  run->t.frames(1);
+  EXPECT_EQ(run->debris() != nullptr, k.debris);
+  ASSERT_TRUE(run->runToResult(60));
+  EXPECT_EQ(run->result()->face->file(), "img/angry.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HazardKills,
+    ::testing::Values(
+        // Spikes kill by overlap, wherever their bob takes them.
+        Kill{"spike walked into", onFloor(100, R"({"piece": "spike", "x": 140, "y": 282})"), true,
+             true, false},
+        Kill{"spike rising under a still hero",
+             onFloor(140, R"({"piece": "spike", "x": 140, "y": 320,
+                               "bob": {"y": 200, "k": 1, "reach": 100}})"),
+             false, true, false},
+        Kill{"spike out of reach", onFloor(100, R"({"piece": "spike", "x": 300, "y": 282})"), false,
+             false, false},
+        // A saw sweeping the floor crushes, or dies as the file's "deadly" says.
+        Kill{"saw", onFloor(100, R"({"piece": "saw", "x": 150, "y": 284,
+                                      "orbit": {"x": 150, "y": 284, "rx": 60, "kx": 5}})"),
+             false, true, true},
+        Kill{"saw with its own death",
+             onFloor(100, R"({"piece": "saw", "x": 150, "y": 284,
+                               "orbit": {"x": 150, "y": 284, "rx": 60, "kx": 5}})",
+                     R"("deadly": [{"tag": "rodaEsp", "death": "plain"}], )"),
+             false, true, false}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
+
+TEST(HazardKinds, ASawPlaysItsLoopUntilTheGoal) {
+  auto run = play(onFloor(
+      380, R"({"piece": "saw", "x": 100, "y": 200, "orbit": {"x": 100, "y": 200, "rx": 20}})"));
+  run->t.frames(2);
+  EXPECT_EQ(run->playCount("sounds/saw.ogg"), 1);
+  EXPECT_NE(run->t.game().sound.gearChannel, 0);
+  // No saw, no loop.
+  auto none = play(onFloor(380, R"({"piece": "key", "x": 300, "y": 280})"));
+  none->t.frames(2);
+  EXPECT_EQ(none->playCount("sounds/saw.ogg"), 0);
+}
+
+// The highest the hero comes back up after landing on the spring below it.
+float rebound(const std::string& spring) {
+  auto run = play(onFloor(200, spring, "", 100));
+  float lowest = 0, highest = 1000;
+  bool landed = false;
+  for (int f = 0; f < 90 && run->hero(); ++f) {
+    run->t.frames(1);
+    const float y = run->hero()->y();
+    if (y >= lowest) {
+      lowest = y;
+    } else if (lowest > 250) {
+      landed = true;
+    }
+    if (landed) highest = std::min(highest, y);
+  }
+  EXPECT_TRUE(landed);
+  return highest;
+}
+
+TEST(HazardKinds, ASpringThrowsAFallingHeroBackUp) {
+  // Dropped 170 points onto it, the hero comes back most of the way; without its bounce, a hop.
+  EXPECT_LT(rebound(R"({"piece": "spring", "x": 200, "y": 286})"), 150);
+  EXPECT_GT(rebound(R"({"piece": "spring", "x": 200, "y": 286, "bounce": 0})"), 250);
+}
+
+}  // namespace
+}  // namespace lumidor::test
