@@ -33,7 +33,10 @@ constexpr float kButtonW = 80, kButtonH = 81, kButtonScale = 0.5f;
 constexpr float kWatchW = 29, kWatchH = 30, kWatchScale = 0.6f;
 constexpr float kWatchDx = 35, kWatchDy = 14;
 constexpr float kGlyphSize = 9;
+// The button's face runs from 19 points left of its centre to the play mark's outline 6
+// points left of it: 13 points, in which two figures at size 9 keep a point clear each side.
 constexpr float kNumberSize = 11, kNumberDx = -12, kNumberDy = -1, kTimeSize = 9;
+constexpr float kTwoFiguresSize = 9, kTwoFiguresDx = -12.5f;
 constexpr eng::Color kNumberColour{60, 40, 0, 255};  // dark on the yellow button
 constexpr eng::Color kTimeColour{255, 255, 255, 255};
 constexpr const char* kWatchGlyph = "X";
@@ -109,10 +112,13 @@ void mapaFases::build(eng::Group& group) {
     // A locked button has no listener, so it takes no touch and the focus skips it. Neither
     // does a button that stands for no scene at all (nothing opens world 1's 15).
     if (!unlocked || i > world_.sceneButtons) continue;
-    // Its number, left of the play mark, so that level 9 is told from level 3 at a glance.
-    eng::Text& number = display.newText(group, std::to_string(i), 0,
-                                        at.y + kNumberDy - kNumberSize / 2 - 1, kNumberSize, true);
-    number.setX(at.x + kNumberDx);
+    // Its number, left of the play mark, so that level 9 is told from level 3 at a glance;
+    // two figures are set smaller to stay clear of the mark's outline.
+    const bool twoFigures = i >= 10;
+    const float size = twoFigures ? kTwoFiguresSize : kNumberSize;
+    eng::Text& number =
+        display.newText(group, std::to_string(i), 0, at.y + kNumberDy - size / 2 - 1, size, true);
+    number.setX(at.x + (twoFigures ? kTwoFiguresDx : kNumberDx));
     number.color = kNumberColour;
     number.myName = "number." + scene;
     if (game_.engine.scenes.has(scene)) {
