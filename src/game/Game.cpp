@@ -67,7 +67,8 @@ Game::Game(eng::Engine& e, GameOptions o)
       scoreGoogle(services_->scoreGoogle),
       wall(services_->wall),
       collision(services_->collision),
-      runs(services_->runs) {}
+      runs(services_->runs),
+      worldRun(services_->worldRun) {}
 
 Game::~Game() = default;
 
@@ -81,8 +82,9 @@ bool Game::gotoScene(const std::string& name) { return flow.gotoScene(name); }
 std::shared_ptr<SceneRecord> Game::receivedRecord() const { return flow.receivedRecord(); }
 
 void Game::registerScene(const std::string& name, SceneMaker make) {
-  engine.scenes.registerScene(name, [this, make = std::move(make)]() {
+  engine.scenes.registerScene(name, [this, name, make = std::move(make)]() {
     flow.handOver();
+    worldRun.entering(name);
     return make(*this);
   });
 }

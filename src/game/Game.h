@@ -29,6 +29,7 @@ class SettingsApplier;
 class SettingsMenu;
 class Sound;
 class Wall;
+class WorldRun;
 class timerManager;
 class transitionManager;
 
@@ -84,7 +85,8 @@ class Game {
   ScoreGoogle& scoreGoogle;
   Wall& wall;
   Collision& collision;
-  Runs& runs;  ///< the player's recorded runs, best runs and ghosts
+  Runs& runs;          ///< the player's recorded runs, best runs and ghosts
+  WorldRun& worldRun;  ///< a whole-world run at work, if one is
 
   /// Change of scene with a record (shared: a level's record outlives it), or by name alone.
   /// The change happens at the end of the frame; asked twice in one frame, the last one wins.

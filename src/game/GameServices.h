@@ -22,6 +22,7 @@
 #include "game/desktop/settings/Settings.h"
 #include "game/desktop/settings/SettingsApplier.h"
 #include "game/desktop/settings/SettingsMenu.h"
+#include "game/desktop/timeAttack/WorldRun.h"
 
 namespace lumidor {
 
@@ -63,6 +64,7 @@ struct Game::Services {
   Wall wall{engine, alert, sound, timerStash, score2, scoreGoogle, flow};
   Collision collision{engine, alert, sound};
   Runs runs;
+  WorldRun worldRun{engine, runs, flow};
   SavedTablesMade tablesMade{score2};
 };
 

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Stage.h"
 #include "engine/system/Banner.h"
+#include "engine/system/NativeAlert.h"
 #include "engine/system/Platform.h"
 #include "game/SceneFlow.h"
 #include "game/classes/Sound.h"
@@ -76,6 +77,7 @@ void DisplayInfo::tick() {
 
 eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
   returnScene_ = returnScene;
+  leaveQuestion_.reset();
   eng::Engine& engine = engine_;
   eng::Display& d = engine.display;
   eng::Group& hud = engine.stage.overlay();
@@ -179,7 +181,9 @@ eng::DisplayObject& DisplayInfo::pause(const std::string& returnScene) {
     const bool back = e.keyName == kBackKey;
     if (!back && e.keyName != kPauseKey) return false;
     if (e.phase != eng::KeyPhase::Down) return true;
-    if (!overlayShown()) {
+    if (!overlayShown() && back && leaveQuestion_) {
+      askToLeave();
+    } else if (!overlayShown()) {
       timerStash_.pauseAll();
       sound_.showHide();
       showOverlay();
@@ -231,6 +235,29 @@ void DisplayInfo::hideOverlay() {
     engine.stage.modal.reset();
     engine.stage.modalFocus.reset();
   }
+}
+
+void DisplayInfo::askBeforeLeaving(std::string title, std::string question,
+                                   std::function<void()> leave) {
+  leaveQuestion_ = LeaveQuestion{std::move(title), std::move(question), std::move(leave)};
+}
+
+void DisplayInfo::askToLeave() {
+  if (engine_.alert.isShown() || !leaveQuestion_) return;
+  timerStash_.pauseAll();
+  sound_.showHide();
+  showOverlay();
+  std::function<void()> leave = leaveQuestion_->leave;
+  engine_.alert.show(leaveQuestion_->title, leaveQuestion_->question, {"Leave", "Stay"},
+                     [this, leave](int index) {
+                       if (index == 0) {
+                         sound_.stopGear();
+                         leave();
+                         return;
+                       }
+                       resumeRun();
+                       hideOverlay();
+                     });
 }
 
 void DisplayInfo::showAds(float y) {

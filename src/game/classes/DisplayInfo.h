@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,10 @@ class DisplayInfo {
   void showOverlay();
   /// Hides the overlay; the level (and the saw's loop) resumes exactly where it stood.
   void hideOverlay();
+  /// From now until the next pause(), the back key does not open the overlay but freezes the
+  /// level under it and asks `question` with "Leave" and "Stay" (the safe answer, where the
+  /// focus starts): Leave calls `leave`, Stay plays on.
+  void askBeforeLeaving(std::string title, std::string question, std::function<void()> leave);
 
   // Banner.
   /// Initialises the banner service (harmless again) and shows a banner at x 0 and `y`.
@@ -84,6 +89,12 @@ class DisplayInfo {
   void tick();
   /// What the resume icon's touch does first: the stash's timers and the theme go on.
   void resumeRun();
+  void askToLeave();
+  struct LeaveQuestion {
+    std::string title, question;
+    std::function<void()> leave;
+  };
+  std::optional<LeaveQuestion> leaveQuestion_;
   eng::Engine& engine_;
   timerManager& timerStash_;
   Sound& sound_;

@@ -13,6 +13,7 @@
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
 #include "game/desktop/runs/Runs.h"
+#include "game/desktop/timeAttack/WorldRun.h"
 #include "game/mundo01/checkpoint.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
@@ -126,9 +127,10 @@ class fase13 : public LevelSkeleton {
  protected:
   void build(eng::Group& group) override {
     // While the checkpoint holds, the run starts beside the exit; a watched run starts where
-    // its player did, at the level's start.
-    const bool watch = game_.runs.aboutToWatch(settings_.sceneName);
-    if (!watch && kLevel13Checkpoint.reached(game_.score2)) {
+    // its player did, at the level's start, and so does a whole-world run, whose time would
+    // mean nothing with most of the level skipped.
+    const bool fromStart = game_.runs.aboutToWatch(settings_.sceneName) || game_.worldRun.active();
+    if (!fromStart && kLevel13Checkpoint.reached(game_.score2)) {
       settings_.heroStart = kStartPastCheckpoint;
       partWay_ = true;
     }

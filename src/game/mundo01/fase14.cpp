@@ -8,6 +8,8 @@
 #include "game/SceneRecord.h"
 #include "game/classes/Sound.h"
 #include "game/desktop/keyBindings.h"
+#include "game/desktop/timeAttack/WorldRun.h"
+#include "game/desktop/timeAttack/worldSplits.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -27,6 +29,8 @@ void fase14::create(eng::Group& group, eng::Group&) {
   const float cx = game_._W / 2, cy = game_._H / 2;
   display.newImage(group, "img/perdeu.png", 590, 370).setPosition(cx, cy);
   display.newImage(group, world_.picture, 590, 370).setPosition(cx, cy);
+  // The end of a whole-world run: its splits over the picture.
+  if (const auto result = game_.worldRun.takeResult()) showWorldSplits(display, group, *result);
 
   auto button = [&](const char* image, float x, auto act) -> eng::Image& {
     eng::Image& b = display.newImage(group, image, kButtonW, kButtonH);

@@ -21,6 +21,7 @@
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/settings/Settings.h"
+#include "game/desktop/timeAttack/WorldRun.h"
 #include "game/tables/ProgressGrid.h"
 #include "game/tables/ScoreList.h"
 
@@ -81,12 +82,21 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
   if (settings_.sawLoop) game_.sound.playGear();
   onMusicStarted();
 
-  // The pause button and overlay, then the run clock.
+  // The pause button and overlay, then the run clock. In a whole-world run the back key asks
+  // before it leaves the run.
   game_.displayInfo.pause(settings_.mapScene);
+  const bool worldRun = game_.worldRun.active();
+  if (worldRun)
+    game_.displayInfo.askBeforeLeaving("World run", "Leave the world run?",
+                                       [this] { game_.worldRun.leave(); });
   const std::optional<int> clock = clockStart();
   game_.displayInfo.showTime(clock);
-  if (game_.settings.timer() != TimerMode::Off)
-    timerPlate_.emplace(engine_.display, overlay, std::uint64_t{0});
+  if (const TimerMode timer = game_.settings.timer(); timer != TimerMode::Off) {
+    const bool overWorld = worldRun && timer == TimerMode::World;
+    timerPlate_.emplace(engine_.display, overlay, overWorld ? game_.worldRun.elapsed() : 0);
+    if (const auto delta = game_.worldRun.lastDelta(); worldRun && delta)
+      timerPlate_->showSplit(engine_.display, overlay, *delta);
+  }
 
   // The level's objects, back to front, the hero among them; the controls on top, unless the
   // level placed them among its objects; then the listeners.
@@ -107,6 +117,7 @@ void LevelSkeleton::create(eng::Group& group, eng::Group& overlay) {
 }
 
 void LevelSkeleton::clean() {
+  game_.worldRun.levelEnded(settings_.sceneName, game_.runs.playTime(), game_.runs.levelWasWon());
   game_.runs.levelEnded();
   engine_.events.removeAll();
   engine_.input.unbindAll();

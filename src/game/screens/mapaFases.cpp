@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/display/Shapes.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Banner.h"
@@ -13,6 +14,7 @@
 #include "game/classes/timerManager.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
+#include "game/desktop/timeAttack/WorldRun.h"
 #include "game/desktop/timeAttack/frameTime.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
@@ -40,6 +42,8 @@ constexpr float kTwoFiguresSize = 9, kTwoFiguresDx = -12.5f;
 constexpr eng::Color kNumberColour{60, 40, 0, 255};  // dark on the yellow button
 constexpr eng::Color kTimeColour{255, 255, 255, 255};
 constexpr const char* kWatchGlyph = "X";
+constexpr float kWorldRunX = 405, kWorldRunW = 96, kWorldRunH = 32;
+constexpr eng::Color kWorldRunFill{20, 60, 120, 235};
 
 }  // namespace
 
@@ -145,6 +149,7 @@ void mapaFases::build(eng::Group& group) {
 
   eng::DisplayObject& backArrow = addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
   addArrow(group, "img/avancar.png", kForwardX, &mapaFases::forward);
+  addWorldRun(group);
   // Keys start on the level played last, else on the first level that can be played (on world
   // 2, the back arrow).
   eng::DisplayObject* start = lastPlayed ? lastPlayed : firstOpen;
@@ -203,6 +208,37 @@ void mapaFases::addWatchIcons(eng::Group& group, const ProgressGrid& grid) {
       note.color = eng::Color{255, 240, 200, 255};
     }
   }
+}
+
+// The whole-world run: the world's levels one after the other, from level 1 to its end.
+void mapaFases::addWorldRun(eng::Group& group) {
+  const std::string prefix = world_.levelPrefix;
+  if (world_.sceneButtons <= 0 || !game_.engine.scenes.has(prefix + "1")) return;
+  const WorldRoute route{prefix.substr(0, prefix.find('.')), prefix,
+                         prefix + std::to_string(world_.sceneButtons),
+                         game_.engine.scenes.currentName()};
+  eng::Display& display = game_.engine.display;
+  eng::RoundedRect& button = display.newRoundedRect(
+      group, kWorldRunX - kWorldRunW / 2, kArrowY - kWorldRunH / 2, kWorldRunW, kWorldRunH, 7);
+  button.paint.fill = kWorldRunFill;
+  button.myName = "worldRun";
+  button.setTouchListener([this, route](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) {
+      game_.sound.clickDefault();
+      game_.worldRun.start(route);
+    }
+    return true;
+  });
+  const std::optional<WorldRecord> best = game_.runs.bestWorld(route.world);
+  const float labelTop = kArrowY - (best ? 13 : 7);
+  eng::Text& label = display.newText(group, "World run", 0, labelTop, 12, true);
+  label.setX(kWorldRunX);
+  if (!best) return;
+  eng::Text& time =
+      display.newText(group, frameTime(best->time()), 0, kArrowY + 1, kTimeSize, true);
+  time.setX(kWorldRunX);
+  time.color = kTimeColour;
+  time.myName = "best.worldRun";
 }
 
 eng::DisplayObject& mapaFases::addArrow(eng::Group& group, const char* image, float x,

@@ -87,6 +87,7 @@ class mapaFases : public eng::Scene {
   void build(eng::Group& group);
   /// A watch icon on each level button whose level has a best run.
   void addWatchIcons(eng::Group& group, const ProgressGrid& grid);
+  void addWorldRun(eng::Group& group);
   eng::DisplayObject& addArrow(eng::Group& group, const char* image, float x,
                                void (mapaFases::*act)());
   void watchFocused();

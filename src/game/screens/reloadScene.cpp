@@ -15,6 +15,7 @@
 #include "game/classes/transitionManager.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
+#include "game/desktop/timeAttack/WorldRun.h"
 #include "game/desktop/timeAttack/frameTime.h"
 #include "game/levelFiles/world2.h"
 #include "game/scenes.h"
@@ -173,6 +174,14 @@ void reloadScene::showResult(eng::Group& group) {
     if (record->actualPhase) game.gotoScene(*record->actualPhase);
   };
   onEnded(retry, again);
+  // A whole-world run goes on by itself: Next after a win, Retry after a defeat.
+  if (game_.worldRun.active() && !watched_) {
+    if (won) {
+      goOn(game, record);
+    } else {
+      again();
+    }
+  }
   // The retry key is Retry here too, whatever has the focus.
   retryListener_ = game_.engine.events.addKey([again](const eng::KeyEvent& e) {
     if (e.keyName != kRetryKey) return false;

@@ -43,6 +43,9 @@ constexpr const char* kRunPrefix = "run-";
 constexpr const char* kRunSuffix = ".replay";
 constexpr int kRunDigits = 6;      // at least: past 999999 the numbers simply grow longer
 constexpr int kRunDigitsMax = 19;  // the most a 64-bit count can need
+constexpr const char* kWorldPrefix = "best-world-";
+constexpr const char* kWorldSuffix = ".json";
+constexpr std::size_t kWorldFileLimit = 64 * 1024;
 
 std::string runName(std::uint64_t n) {
   char buf[48];
@@ -100,6 +103,12 @@ Runs::Runs(eng::Engine& engine, Settings& settings, SettingsApplier& applier, Sc
 
 bool Runs::ownName(const std::string& file) {
   if (runNumber(file)) return true;
+  if (file.rfind(kWorldPrefix, 0) == 0) {
+    const std::string world = file.substr(
+        std::string(kWorldPrefix).size(),
+        file.size() - std::string(kWorldPrefix).size() - std::string(kWorldSuffix).size());
+    return worldBestName(world) == file;
+  }
   const std::string prefix = "best-", suffix = kRunSuffix;
   if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0) return false;
   const std::string scene = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
@@ -149,11 +158,48 @@ std::optional<RunFile> Runs::readRun(const std::string& name) {
   } else {
     return run;
   }
+  setAside(name, problem);
+  return std::nullopt;
+}
+
+void Runs::setAside(const std::string& name, const std::string& problem) {
   std::string why;
   const auto aside = folder_.moveAside(name, why);
   engine_.log("runs: " + name + " is damaged (" + problem + "); " +
               (aside ? "moved to " + *aside : "left as it is (" + why + ")"));
+}
+
+std::string Runs::worldBestName(const std::string& world) {
+  if (world.empty() || world.size() > 16) return "";
+  for (char c : world) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return "";
+  }
+  return kWorldPrefix + world + kWorldSuffix;
+}
+
+std::optional<WorldRecord> Runs::bestWorld(const std::string& world) {
+  const std::string name = worldBestName(world);
+  if (name.empty()) return std::nullopt;
+  const eng::files::ReadResult read = folder_.read(name, kWorldFileLimit);
+  if (read.status == eng::files::ReadStatus::Missing) return std::nullopt;
+  std::string problem;
+  WorldRecord record;
+  if (read.status != eng::files::ReadStatus::Read) {
+    problem = read.why;
+  } else if (!parseWorldRecord(read.text, record, problem)) {
+    // the reason is in `problem`
+  } else if (record.world != world) {
+    problem = "it is the run of another world";
+  } else {
+    return record;
+  }
+  setAside(name, problem);
   return std::nullopt;
+}
+
+bool Runs::keepWorld(const WorldRecord& record) {
+  const std::string name = worldBestName(record.world);
+  return !name.empty() && save(name, formatWorldRecord(record));
 }
 
 bool Runs::save(const std::string& name, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/input/InputRecorder.h"
 #include "game/desktop/runs/runFile.h"
 #include "game/desktop/runs/runsFolder.h"
+#include "game/desktop/runs/worldRunFile.h"
 
 namespace lumidor {
 
@@ -95,14 +96,25 @@ class Runs {
   static std::string bestName(const std::string& scene);
   /// A name this game gives a kept run ("run-000042.replay", "best-mundo01.fase3.replay").
   static bool ownName(const std::string& file);
+  /// "runs/best-world-WORLD.json" for a world's name ("mundo01"), or "" for a name that is not one.
+  static std::string worldBestName(const std::string& world);
+  /// The best whole-world run of `world`, when one is kept (a damaged one is moved aside).
+  std::optional<WorldRecord> bestWorld(const std::string& world);
+  /// Saves `record` as its world's best run, atomically.
+  bool keepWorld(const WorldRecord& record);
   /// The ghost of the level at work, or null.
   eng::DisplayObject* ghost() const { return ghost_.get(); }
   /// Frames of play recorded so far in the level at work.
   std::uint64_t playFrames() const { return playFrames_; }
+  /// The level at work's time of play: to its goal once reached, else every frame so far.
+  std::uint64_t playTime() const { return wonAt_.value_or(playFrames_); }
+  bool levelWasWon() const { return wonAt_.has_value(); }
 
  private:
   struct Watch;
   std::optional<RunFile> readRun(const std::string& name);
+  /// Moves a damaged kept file aside, with one line saying why.
+  void setAside(const std::string& name, const std::string& problem);
   /// What saves cut short by a crash left in the folder.
   void removeStaleTemps();
   bool save(const std::string& name, const std::string& text);

@@ -10,6 +10,9 @@ namespace lumidor {
 
 namespace {
 constexpr eng::Color kBacking{20, 28, 48, 215};  // the run clock's
+constexpr eng::Color kAhead{67, 199, 67, 255};   // the result screen's
+constexpr eng::Color kBehind{235, 64, 52, 255};
+constexpr float kSplitSize = 11;
 
 // Two figures with a leading zero; short enough to need no allocation.
 std::string twoFigures(std::uint64_t n) {
@@ -49,6 +52,19 @@ void TimerPlate::show(std::uint64_t levelFrames) {
   if (eng::Text* t = minutes_.get()) t->setText(std::to_string(hundredths / 6000));
   if (eng::Text* t = seconds_.get()) t->setText(twoFigures(hundredths / 100 % 60));
   if (eng::Text* t = hundredths_.get()) t->setText(twoFigures(hundredths % 100));
+}
+
+void TimerPlate::showSplit(eng::Display& display, eng::Group& hud, std::int64_t delta) {
+  const std::uint64_t size = static_cast<std::uint64_t>(delta < 0 ? -delta : delta);
+  const std::string text = delta < 0 ? frameDifference(0, size) : frameDifference(size, 0);
+  // On a plate of its own: green and red read over no level's sky.
+  eng::RoundedRect& plate = display.newRoundedRect(hud, kRight - kW, kTop + kH + 2, kW, 16, 5);
+  plate.paint.fill = kBacking;
+  eng::Text& t = display.newText(hud, text, 0, kTop + kH + 3, kSplitSize, true);
+  t.setX(kRight - kW / 2);
+  t.color = delta <= 0 ? kAhead : kBehind;
+  t.myName = "split";
+  split_ = t;
 }
 
 std::string TimerPlate::text() const {

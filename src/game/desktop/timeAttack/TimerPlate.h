@@ -23,6 +23,10 @@ class TimerPlate {
   TimerPlate(eng::Display& display, eng::Group& hud, std::uint64_t base);
   /// The level's frames of play so far.
   void show(std::uint64_t levelFrames);
+  /// Under the plate, how far ahead (green, negative) or behind (red) the last split of a
+  /// whole-world run finished against the best run's.
+  void showSplit(eng::Display& display, eng::Group& hud, std::int64_t delta);
+  const eng::Text* split() const { return split_.get(); }
   /// What it shows, in frames.
   std::uint64_t frames() const { return frames_; }
   /// The figures as the player reads them ("0:06.66").
@@ -30,6 +34,7 @@ class TimerPlate {
 
  private:
   eng::Ref<eng::Text> minutes_, seconds_, hundredths_;
+  eng::Ref<eng::Text> split_;
   std::uint64_t base_;
   std::uint64_t frames_ = 0;
 };
