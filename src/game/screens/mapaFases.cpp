@@ -212,10 +212,10 @@ void mapaFases::addWatchIcons(eng::Group& group, const ProgressGrid& grid) {
 
 // The whole-world run: the world's levels one after the other, from level 1 to its end.
 void mapaFases::addWorldRun(eng::Group& group) {
+  // Only once the world's first level is open.
+  if (!world_.endScene || !buttons_[0].get()) return;
   const std::string prefix = world_.levelPrefix;
-  if (world_.sceneButtons <= 0 || !game_.engine.scenes.has(prefix + "1")) return;
-  const WorldRoute route{prefix.substr(0, prefix.find('.')), prefix,
-                         prefix + std::to_string(world_.sceneButtons),
+  const WorldRoute route{prefix.substr(0, prefix.find('.')), prefix, world_.endScene,
                          game_.engine.scenes.currentName()};
   eng::Display& display = game_.engine.display;
   eng::RoundedRect& button = display.newRoundedRect(

@@ -11,6 +11,7 @@
 #include "engine/display/Group.h"
 #include "engine/input/Events.h"
 #include "engine/scene/Scene.h"
+#include "game/mundo01/fase14.h"
 
 namespace lumidor {
 
@@ -37,6 +38,8 @@ struct MapaWorld {
   /// true: the levels are files, and a button whose level this game lacks stays locked (with
   /// one line); false: it opens to say the level is coming.
   bool missingLevelLocked = false;
+  /// Where the world's last level leads: a whole-world run ends there (null: no such run).
+  const char* endScene = nullptr;
 };
 
 // The two worlds, as the design's table gives them.
@@ -50,7 +53,8 @@ inline constexpr MapaWorld kWorld1Map{.gridRow = 1,
                                       .sceneButtons = 14,  // 1-13 and the end of the world
                                       .backScene = "mainMenu",
                                       .backKeepsRecord = true,
-                                      .forwardScene = "mapaFases2"};
+                                      .forwardScene = "mapaFases2",
+                                      .endScene = kWorld1EndScreen.sceneName};
 
 // World 2's levels are the level files found at boot.
 inline constexpr MapaWorld kWorld2Map{.gridRow = 2,
@@ -64,7 +68,8 @@ inline constexpr MapaWorld kWorld2Map{.gridRow = 2,
                                       .backScene = "mapaFases",
                                       .backKeepsRecord = false,
                                       .forwardScene = nullptr,
-                                      .missingLevelLocked = true};
+                                      .missingLevelLocked = true,
+                                      .endScene = kWorld2EndScreen.sceneName};
 
 /// The level map of one world ("mapaFases", "mapaFases2"): fifteen buttons from the progress
 /// grid, back and forward arrows. Holds no state; rebuilt from "level.json" on every entry.

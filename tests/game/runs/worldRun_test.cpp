@@ -227,6 +227,15 @@ TEST(WorldRun, LevelThirteenStartsFromItsStartWhateverTheCheckpoint) {
   }
 }
 
+TEST(WorldRun, TheMapOffersItOnceTheWorldsFirstLevelIsOpen) {
+  TempDir data;
+  auto t = gameOn(data.path(), "mapaFases");
+  EXPECT_NE(named(*t, "worldRun"), nullptr);
+  // World 2 has no level open here.
+  t->gotoScene("mapaFases2");
+  EXPECT_EQ(named(*t, "worldRun"), nullptr);
+}
+
 struct DamagedWorld {
   std::string name;
   std::string text;
