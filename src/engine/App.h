@@ -70,6 +70,9 @@ struct EngineOptions {
   /// run stays flat however long it plays; the trace file, when one is named, still gets all.
   bool keepEvents = false;
   bool debugBodies = false;
+  /// Log lines go to the trace only: for an engine run inside another one, whose own console
+  /// says what matters.
+  bool quiet = false;
   int screenshotScale = 2;
   /// The window a windowed run opens with, until the game sets its own (setWindowMode).
   WindowMode window;

@@ -8,7 +8,8 @@ namespace eng {
 // The log functions handed out here call this object, never the Engine: its references to
 // the services are bound only once all of them exist.
 Engine::Services::Services(const EngineOptions& options)
-    : assets(options.assetDir, [this](const std::string& s) { log(s); }),
+    : quiet(options.quiet),
+      assets(options.assetDir, [this](const std::string& s) { log(s); }),
       fonts([this](const std::string& s) { log(s); }, options.headless),
       scenes(stage, events, timers, tweens, input, trace, [this](const std::string& s) { log(s); }),
       platform(options.dataDir.empty()
@@ -21,7 +22,7 @@ Engine::Services::Services(const EngineOptions& options)
       leaderboard(display, stage, platform, trace, [this](const std::string& s) { log(s); }) {}
 
 void Engine::Services::log(const std::string& text) {
-  std::cerr << text << std::endl;
+  if (!quiet) std::cerr << text << std::endl;
   trace.event("log", {{"text", text}});
 }
 

@@ -30,9 +30,11 @@ namespace eng {
 struct Engine::Services {
   explicit Services(const EngineOptions& options);
 
-  /// A console line: stderr (stdout is kept for --help and --version) and a "log" trace
-  /// event {"text":...}.
+  /// A console line: stderr (stdout is kept for --help and --version, and a quiet engine
+  /// keeps it off the console) and a "log" trace event {"text":...}.
   void log(const std::string& text);
+
+  const bool quiet;
 
   Trace trace;
   Clock clock;
