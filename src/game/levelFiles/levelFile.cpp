@@ -429,7 +429,8 @@ std::string describe(const std::string& fileName, const LevelFileError& error) {
 namespace lumidor {
 
 std::optional<LevelPlan> loadLevelFile(const std::filesystem::path& file,
-                                       const std::filesystem::path& assetDir, std::string& line) {
+                                       const std::filesystem::path& assetDir, std::string& line,
+                                       std::string* bytes) {
   using eng::files::ReadStatus;
   const eng::files::ReadResult read = eng::files::readRegular(file, kLevelFileLimit);
   LevelFileError error;
@@ -438,7 +439,10 @@ std::optional<LevelPlan> loadLevelFile(const std::filesystem::path& file,
       std::error_code ec;
       return std::filesystem::is_regular_file(assetDir / picture, ec);
     };
-    if (auto plan = parseLevelFile(read.text, exists, error)) return plan;
+    if (auto plan = parseLevelFile(read.text, exists, error)) {
+      if (bytes) *bytes = read.text;
+      return plan;
+    }
   } else {
     error.why = read.status == ReadStatus::Missing ? "no such file" : read.why;
   }

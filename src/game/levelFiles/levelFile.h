@@ -88,8 +88,10 @@ std::optional<LevelPlan> parseLevelFile(std::string_view text, const PictureChec
 std::string describe(const std::string& fileName, const LevelFileError& error);
 
 /// Reads the level file at `file`, its pictures looked for under `assetDir`; when it is
-/// refused, `line` says why in the form above.
+/// refused, `line` says why in the form above. `bytes`, when given, gets the file as it was read,
+/// so that what is parsed and what is kept of it are the same.
 std::optional<LevelPlan> loadLevelFile(const std::filesystem::path& file,
-                                       const std::filesystem::path& assetDir, std::string& line);
+                                       const std::filesystem::path& assetDir, std::string& line,
+                                       std::string* bytes = nullptr);
 
 }  // namespace lumidor

@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The levels of both worlds keep best runs.
-constexpr std::string_view kLevelPrefixes[] = {"mundo01.fase", "mundo02.fase"};
+// The levels of both worlds keep best runs, and the player's own levels.
+constexpr std::string_view kLevelPrefixes[] = {"mundo01.fase", "mundo02.fase", "mylevels."};
 constexpr const char* kRunPrefix = "run-";
 constexpr const char* kRunSuffix = ".replay";
 constexpr int kRunDigits = 6;      // at least: past 999999 the numbers simply grow longer
@@ -255,6 +255,8 @@ void Runs::levelStarted(const std::string& scene, const std::shared_ptr<SceneRec
   speed_ = engine_.gameSpeed();
   wonAt_.reset();
   lastWin_.reset();
+  lastRun_.clear();
+  lastRunWon_ = false;
   sec_ = sec;
   partWay_ = partWay;
   path_.clear();
@@ -357,6 +359,8 @@ void Runs::levelEnded() {
   info.speed = speed_;
   const std::string text = formatRun(info, input, path_.data(), path_.size());
   keep(text);
+  lastRun_ = text;
+  lastRunWon_ = info.win && !partWay_;
   if (!info.win) return;
   if (partWay_ || bestName(scene_).empty()) {
     // A level without a best run's name (a level file's) keeps its plays but no best one.

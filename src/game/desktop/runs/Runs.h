@@ -88,6 +88,10 @@ class Runs {
     std::optional<std::uint64_t> best;
   };
   const std::optional<LastWin>& lastWin() const { return lastWin_; }
+  /// The last play kept (a run file's text, "" before the first), and whether it was a win
+  /// from the level's start.
+  const std::string& lastRun() const { return lastRun_; }
+  bool lastRunWon() const { return lastRunWon_; }
 
   // ---- Kept runs.
   /// The header of `scene`'s best run, when one is kept (a damaged one is moved aside).
@@ -151,6 +155,8 @@ class Runs {
   int lastSpeed_ = 100;
   std::optional<std::uint64_t> wonAt_;
   std::optional<LastWin> lastWin_;
+  std::string lastRun_;
+  bool lastRunWon_ = false;
   std::optional<int> sec_;
   bool partWay_ = false;
   std::optional<KeyMap> keys_;
