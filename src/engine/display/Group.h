@@ -25,6 +25,13 @@ class Group : public DisplayObject {
     insert(std::move(child));
     return ref;
   }
+  /// Makes the storage of `count` children of type T ahead, for a level that adds them while
+  /// it runs. One T is made from `args` (and dropped, never shown) to learn its storage's size.
+  template <class T, class... Args>
+  static void stock(std::size_t count, Args&&... args) {
+    std::allocate_shared<T>(Measured<T>{}, std::forward<Args>(args)...).reset();
+    objectStore::stock(MeasuredBytes::last(), count);
+  }
   /// Inserts an object, taking it from its current parent if it has one. index < 0: on top.
   void insert(std::shared_ptr<DisplayObject> child, int index = -1);
   /// Moves an object that lives elsewhere into this group (on top, or at index).

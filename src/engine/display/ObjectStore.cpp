@@ -67,4 +67,18 @@ void give(void* block, std::size_t bytes) noexcept {
   s.free[c] = b;
 }
 
+void stock(std::size_t bytes, std::size_t count) {
+  const std::size_t c = sizeClass(bytes);
+  if (!kKeep || c * kStep > kLargest) return;
+  Store& s = store();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  std::size_t have = 0;
+  for (FreeBlock* b = s.free[c]; b && have < count; b = b->next) ++have;
+  for (; have < count; ++have) {
+    auto* b = static_cast<FreeBlock*>(::operator new(c* kStep));
+    b->next = s.free[c];
+    s.free[c] = b;
+  }
+}
+
 }  // namespace eng::objectStore

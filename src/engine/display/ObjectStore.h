@@ -12,6 +12,9 @@ namespace eng {
 namespace objectStore {
 void* take(std::size_t bytes);
 void give(void* block, std::size_t bytes) noexcept;
+/// Makes sure at least `count` free blocks of `bytes` are kept, so a level that makes pieces
+/// while it runs can have their storage made while it is built.
+void stock(std::size_t bytes, std::size_t count);
 }  // namespace objectStore
 
 /// An allocator over the store, for std::allocate_shared.
@@ -28,6 +31,32 @@ struct Recycled {
   void deallocate(T* p, std::size_t n) noexcept { objectStore::give(p, n * sizeof(T)); }
   template <class U>
   bool operator==(const Recycled<U>&) const noexcept {
+    return true;
+  }
+};
+
+/// Recycled, noting the size of the last block it handed out (on this thread): how
+/// std::allocate_shared over Recycled<T> sizes its block is the library's own business, so it
+/// is measured.
+struct MeasuredBytes {
+  static std::size_t& last() {
+    thread_local std::size_t bytes = 0;
+    return bytes;
+  }
+};
+template <class T>
+struct Measured {
+  using value_type = T;
+  Measured() = default;
+  template <class U>
+  Measured(const Measured<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    MeasuredBytes::last() = n * sizeof(T);
+    return Recycled<T>{}.allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept { Recycled<T>{}.deallocate(p, n); }
+  template <class U>
+  bool operator==(const Measured<U>&) const noexcept {
     return true;
   }
 };

@@ -48,6 +48,8 @@ void Body::operator delete(void* block, std::size_t bytes) noexcept {
   objectStore::give(block, bytes);
 }
 
+void Body::stock(std::size_t count) { objectStore::stock(sizeof(Body), count); }
+
 Body::Body(PhysicsWorld& world, DisplayObject& owner, const BodyDef& def)
     : world_(&world),
       owner_(owner),

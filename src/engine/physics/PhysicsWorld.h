@@ -58,6 +58,8 @@ class Body {
   // Levels swap bodies while they run (a pad changing colour): the storage is reused.
   static void* operator new(std::size_t bytes);
   static void operator delete(void* block, std::size_t bytes) noexcept;
+  /// Makes the storage of `count` bodies ahead, for a level that adds them while it runs.
+  static void stock(std::size_t count);
 
   BodyType type() const { return type_; }
   Vec2 linearVelocity() const;  ///< points per second

@@ -51,6 +51,11 @@ files::ReadResult DocumentsFolder::read(const std::string& name, std::size_t lim
 }
 
 bool DocumentsFolder::write(const std::string& name, const std::string& text, std::string& why) {
+  files::AtomicNames n = names(name);
+  return write(n, text, why);
+}
+
+bool DocumentsFolder::write(files::AtomicNames& names, std::string_view text, std::string& why) {
   if (inUse_) {
     why = kInUse;
     return false;
@@ -64,7 +69,7 @@ bool DocumentsFolder::write(const std::string& name, const std::string& text, st
       ok = false;
     }
   }
-  if (ok) ok = files::writeAtomic(dir_, name, text, why);
+  if (ok) ok = files::writeAtomic(names, text, why);
   if (ok) {
     failing_ = false;
     return true;
@@ -72,7 +77,7 @@ bool DocumentsFolder::write(const std::string& name, const std::string& text, st
   if (!failing_) {
     failing_ = true;
     if (log_)
-      log_("cannot save " + name + " in " + dir_.string() + " (" + why +
+      log_("cannot save " + names.name + " in " + dir_.string() + " (" + why +
            "): this run's progress is kept in memory only, until a save works");
   }
   return false;

@@ -41,6 +41,10 @@ class DocumentsFolder {
   /// Replaces a saved file atomically; creates the folder when it went missing. False (and the
   /// reason) when it could not, or when the folder is another game's.
   bool write(const std::string& name, const std::string& text, std::string& why);
+  /// The names a later write of `name` needs: write(names, ...) then makes no heap allocation
+  /// when it works.
+  files::AtomicNames names(const std::string& name) const { return files::atomicNames(dir_, name); }
+  bool write(files::AtomicNames& names, std::string_view text, std::string& why);
   /// Moves a damaged file aside (numbered ".corrupt" copies). Nothing moves while the folder is
   /// another game's.
   std::optional<std::filesystem::path> moveAside(const std::string& name, std::string& why);

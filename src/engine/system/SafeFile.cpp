@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -26,7 +27,7 @@ std::string kindOf(mode_t mode) {
   return "not a regular file";
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
   const char* p = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -102,11 +103,26 @@ ReadResult readRegular(const fs::path& file, std::size_t limit) {
   return r;
 }
 
+AtomicNames atomicNames(const fs::path& folder, const std::string& name) {
+  AtomicNames n;
+  n.name = name;
+  n.folder = folder.string();
+  n.target = (folder / name).string();
+  n.temp = n.target + kTempMark + std::string(kTempSuffix, 'X');
+  return n;
+}
+
 bool writeAtomic(const fs::path& folder, const std::string& name, const std::string& text,
                  std::string& why) {
-  std::string temp = (folder / (name + kTempMark + "XXXXXX")).string();
+  AtomicNames names = atomicNames(folder, name);
+  return writeAtomic(names, text, why);
+}
+
+bool writeAtomic(AtomicNames& names, std::string_view text, std::string& why) {
+  // mkostemp fills in the X's: put them back, so the names serve every save.
+  std::fill(names.temp.end() - kTempSuffix, names.temp.end(), 'X');
   // mkostemp opens with O_CREAT | O_EXCL: an existing name, a link included, is never reused.
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  const int fd = ::mkostemp(names.temp.data(), O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
@@ -117,18 +133,17 @@ bool writeAtomic(const fs::path& folder, const std::string& name, const std::str
     ok = false;
     savedErrno = errno;
   }
-  const fs::path target = folder / name;
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && ::rename(names.temp.c_str(), names.target.c_str()) != 0) {
     ok = false;
     savedErrno = errno;
   }
   if (!ok) {
     why = std::strerror(savedErrno);
-    ::unlink(temp.c_str());
+    ::unlink(names.temp.c_str());
     return false;
   }
   // The rename reaches the disk with the folder's entry.
-  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(names.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -36,6 +36,17 @@ ReadResult readRegular(const std::filesystem::path& file, std::size_t limit);
 bool writeAtomic(const std::filesystem::path& folder, const std::string& name,
                  const std::string& text, std::string& why);
 
+/// The paths one file's atomic replacement needs, made ahead of the save: a writeAtomic
+/// through them makes no heap allocation (its failure's reason aside).
+struct AtomicNames {
+  std::string name;    ///< NAME
+  std::string folder;  ///< FOLDER
+  std::string target;  ///< FOLDER/NAME
+  std::string temp;    ///< FOLDER/NAME.tmp-XXXXXX, filled in afresh by each write
+};
+AtomicNames atomicNames(const std::filesystem::path& folder, const std::string& name);
+bool writeAtomic(AtomicNames& names, std::string_view text, std::string& why);
+
 /// Moves a damaged file to the first free "NAME.corrupt", "NAME.corrupt2", ... beside it, never
 /// over an earlier copy. The new path, or nothing (with the reason in `why`).
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string& why);

@@ -240,11 +240,17 @@ json Score2::loadSettings(const std::string& file) { return load(Kind::Settings,
 
 bool Score2::write(Memory& mem, const std::string& file, const std::string& text,
                    std::string& error) {
+  eng::files::AtomicNames names = folder_->names(file);
+  return write(mem, names, text, error);
+}
+
+bool Score2::write(Memory& mem, eng::files::AtomicNames& names, std::string_view text,
+                   std::string& error) {
   if (mem.keepOff) {
     error = "the damaged file there could not be moved aside";
     return false;
   }
-  return folder_->write(file, text, error);
+  return folder_->write(names, text, error);
 }
 
 bool Score2::save(Kind kind, json table, const std::string& file, bool keepBackup) {
@@ -269,6 +275,58 @@ bool Score2::save(Kind kind, json table, const std::string& file, bool keepBacku
   if (trace_) trace_->event("save", {{"file", file}, {"content", table}});
   std::string bakError;
   if (keepBackup) folder_->write(file + ".bak", text, bakError);  // the real file is safe anyway
+  saveHeldBack(file);
+  return true;
+}
+
+Score2::ReadySave::ReadySave() = default;
+Score2::ReadySave::ReadySave(ReadySave&&) noexcept = default;
+Score2::ReadySave& Score2::ReadySave::operator=(ReadySave&&) noexcept = default;
+Score2::ReadySave::~ReadySave() = default;
+
+Score2::ReadySave Score2::readyCheckpoint(const json& table, const std::string& file) {
+  ReadySave ready;
+  auto shaped = asKind(Kind::Checkpoint, table);
+  if (!shaped) {
+    if (log_) log_("not saving " + file + ": the table has the wrong shape");
+    return ready;
+  }
+  memory_[file];  // its entry exists from now on, so the commit finds it without allocating
+  ready.file_ = file;
+  ready.text_ = shaped->dump();
+  *ready.table_ = std::move(*shaped);
+  ready.names_ = folder_->names(file);
+  ready.backup_ = folder_->names(file + ".bak");
+  ready.pending_ = true;
+  return ready;
+}
+
+bool Score2::commit(ReadySave& ready) {
+  if (!ready.pending_) return false;
+  ready.pending_ = false;
+  Memory& mem = memory_[ready.file_];
+  // Swapped rather than copied: the ready save is spent.
+  mem.table->swap(*ready.table_);
+  mem.unsaved = true;
+  std::string error;
+  if (!write(mem, ready.names_, ready.text_, error)) {
+    if (trace_ && trace_->recording())
+      trace_->event("save", {{"file", ready.file_}, {"ok", false}, {"error", error}});
+    return false;
+  }
+  mem.unsaved = false;
+  // A run that keeps no trace builds no event.
+  if (trace_ && trace_->recording())
+    trace_->event("save", {{"file", ready.file_}, {"content", *mem.table}});
+  std::string bakError;
+  folder_->write(ready.backup_, ready.text_, bakError);  // the real file is safe anyway
+  saveHeldBack(ready.file_);
+  return true;
+}
+
+void Score2::saveHeldBack(const std::string& file) {
+  std::string error;
+  std::string bakError;
   // Tables kept in memory while the folder failed go to disk whole, now that it works.
   for (auto& [other, m] : memory_) {
     if (!m.unsaved || other == file) continue;
@@ -279,7 +337,6 @@ bool Score2::save(Kind kind, json table, const std::string& file, bool keepBacku
       folder_->write(other + ".bak", otherText, bakError);
     }
   }
-  return true;
 }
 
 void Score2::flush() {

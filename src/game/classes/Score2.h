@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/system/SafeFile.h"
 #include "game/tables/JsonBox.h"
 
 namespace eng {
@@ -53,6 +54,32 @@ class Score2 {
   nlohmann::json loadServiceScore(const std::string& file);
   bool saveCheckpoint(const nlohmann::json& table, const std::string& file);
   nlohmann::json loadCheckpoint(const std::string& file);
+
+  /// A save made ready before it is due: the table checked and formatted and its files named,
+  /// so that commit() makes no heap allocation when the save works (a traced run's event
+  /// aside). It writes what it was made from: nothing else may save that file in between.
+  class ReadySave {
+   public:
+    ReadySave();
+    ReadySave(ReadySave&&) noexcept;
+    ReadySave& operator=(ReadySave&&) noexcept;
+    ~ReadySave();
+    /// Made and not yet committed.
+    bool pending() const { return pending_; }
+
+   private:
+    friend class Score2;
+    bool pending_ = false;
+    std::string file_;
+    JsonBox table_;
+    std::string text_;
+    eng::files::AtomicNames names_;
+    eng::files::AtomicNames backup_;
+  };
+  /// saveCheckpoint(table, file) made ready (not pending when the table has the wrong shape).
+  ReadySave readyCheckpoint(const nlohmann::json& table, const std::string& file);
+  /// Saves once what `ready` holds, as saveCheckpoint would have; false when not pending.
+  bool commit(ReadySave& ready);
   /// The player's settings ("settings.json"): any JSON object (the Settings module reads the
   /// fields it knows and keeps the others); the default is an empty object, not written until
   /// the first save.
@@ -88,8 +115,12 @@ class Score2 {
     bool swept = false;    ///< stale temp files of this name were cleared
   };
   bool save(Kind kind, nlohmann::json table, const std::string& file, bool keepBackup);
+  /// After a save of `file` worked: tables kept in memory while the folder failed go to disk.
+  void saveHeldBack(const std::string& file);
   nlohmann::json load(Kind kind, const std::string& file);
   bool write(Memory& mem, const std::string& file, const std::string& text, std::string& error);
+  bool write(Memory& mem, eng::files::AtomicNames& names, std::string_view text,
+             std::string& error);
 
   std::unique_ptr<eng::DocumentsFolder> ownFolder_;
   eng::DocumentsFolder* folder_;

@@ -25,6 +25,12 @@ void timerManager::cancelAll() {
   slots.swap(db);
   for (eng::TimerId id : slots)
     if (id != 0) timers_.cancel(id);
+  // The list keeps its room when nothing was added meanwhile: a timer started after this one
+  // allocates nothing.
+  if (db.empty()) {
+    slots.clear();
+    db.swap(slots);
+  }
 }
 
 }  // namespace lumidor

@@ -13,4 +13,10 @@ bool Checkpoint::write(Score2& tables, int value) const {
   return grid.set(world, level, value) && grid.save(tables);
 }
 
+Score2::ReadySave Checkpoint::ready(Score2& tables, int value) const {
+  CheckpointGrid grid = CheckpointGrid::load(tables);
+  if (!grid.set(world, level, value)) return {};
+  return grid.readySave(tables);
+}
+
 }  // namespace lumidor

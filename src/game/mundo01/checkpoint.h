@@ -1,8 +1,8 @@
 #pragma once
 
-namespace lumidor {
+#include "game/classes/Score2.h"
 
-class Score2;
+namespace lumidor {
 
 /// One level's cell of the checkpoint grid ("checkpoint.json", row 1 = world 1, column N =
 /// level N; 1 = reached). Only level 13 and its sub-level use one.
@@ -20,6 +20,10 @@ struct Checkpoint {
   /// Loads the whole grid, sets the one cell, saves the whole grid. False when the save failed
   /// (the cell is then kept in memory).
   bool write(Score2& tables, int value) const;
+  /// write() made ready now from the grid as saved, for a level that reaches its checkpoint
+  /// in a frame that must not allocate: commit it through Score2::commit. Not pending outside
+  /// the grid.
+  Score2::ReadySave ready(Score2& tables, int value) const;
 };
 
 /// Level 13's exit and its sub-level's goal.

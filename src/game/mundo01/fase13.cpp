@@ -4,8 +4,11 @@
 // goal: the line at the right edge writes the checkpoint and leads on to the sub-level.
 
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "engine/display/Display.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Tweens.h"
 #include "game/Game.h"
 #include "game/SceneRecord.h"
@@ -129,11 +132,14 @@ class fase13 : public LevelSkeleton {
     // While the checkpoint holds, the run starts beside the exit; a watched run starts where
     // its player did, at the level's start, and so does a whole-world run, whose time would
     // mean nothing with most of the level skipped.
-    const bool fromStart = game_.runs.aboutToWatch(settings_.sceneName) || game_.worldRun.active();
+    const bool watch = game_.runs.aboutToWatch(settings_.sceneName);
+    const bool fromStart = watch || game_.worldRun.active();
     if (!fromStart && kLevel13Checkpoint.reached(game_.score2)) {
       settings_.heroStart = kStartPastCheckpoint;
       partWay_ = true;
     }
+    // The exit's save is made ready now: the frame that reaches the exit allocates nothing.
+    if (!watch) checkpoint_ = kLevel13Checkpoint.ready(game_.score2, 1);
 
     add(group, kWorldArt);
     addAll(group, kPillars);
@@ -157,6 +163,7 @@ class fase13 : public LevelSkeleton {
     wipe_ = engine_.display.newRoundedRect(group, kWipeLeft, kWipeTop, kWipeSize, kWipeSize,
                                            kWipeRadius);
     addJumpZone(group);
+    stockPads();  // last, so no piece built here takes that storage
   }
 
   void onFrame() override {
@@ -187,6 +194,14 @@ class fase13 : public LevelSkeleton {
     eng::Ref<eng::Image> image;
     int shown = -1;
   };
+
+  // A switch makes the new piece before the old one goes, and the first pieces have no body:
+  // two of each per pad cover the most ever alive at once.
+  void stockPads() {
+    const std::size_t pieces = 2 * std::size(kPads);
+    eng::Group::stock<eng::Image>(pieces, engine_.assets, kBlue, kPadW, kPadH);
+    eng::Body::stock(pieces);
+  }
 
   void addPad(eng::Group& group, std::size_t i) {
     const ColourPad& table = kPads[i];
@@ -238,19 +253,24 @@ class fase13 : public LevelSkeleton {
     // Passing the exit is this level's win; a watched run writes no checkpoint.
     const bool watched = game_.runs.watching();
     game_.runs.levelWon();
-    if (!watched) kLevel13Checkpoint.write(game_.score2, 1);
+    if (!watched && checkpoint_.pending()) {
+      game_.score2.commit(checkpoint_);
+    } else if (!watched) {
+      kLevel13Checkpoint.write(game_.score2, 1);
+    }
     game_.timerStash.cancelAll();  // the clock and the pads stop
     game_.sound.stopGear();
     record_->sec = game_.displayInfo.getTime();
-    record_->subFase = kSubLevel;
-    Game& game = game_;
-    std::shared_ptr<SceneRecord> record = record_;
-    game_.timerStash.add(kExitHandOverMs,
-                         [&game, record] { game.gotoScene("reloadScene", record); });
+    record_->subFase = std::move(subLevel_);
+    // Like the pads' timers, this one goes with the level; the scene change takes its own
+    // copy of the record.
+    game_.timerStash.add(kExitHandOverMs, [this] { game_.gotoScene("reloadScene", record_); });
     exitReached_ = true;
   }
 
   Pad pads_[2];
+  Score2::ReadySave checkpoint_;
+  std::string subLevel_ = kSubLevel;  // made with the level, handed to the record at the exit
   eng::Ref<eng::DisplayObject> gate_;
   eng::Ref<eng::DisplayObject> poundingGear_;
   eng::Ref<eng::DisplayObject> wipe_;

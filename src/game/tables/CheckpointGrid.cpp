@@ -18,4 +18,8 @@ bool CheckpointGrid::save(Score2& tables) const {
   return tables.saveCheckpoint(gridToJson(cells_), kCheckpointFile);
 }
 
+Score2::ReadySave CheckpointGrid::readySave(Score2& tables) const {
+  return tables.readyCheckpoint(gridToJson(cells_), kCheckpointFile);
+}
+
 }  // namespace lumidor

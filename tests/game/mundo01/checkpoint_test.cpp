@@ -131,5 +131,40 @@ TEST_F(LevelCheckpoint, AFolderThatRefusesWritesKeepsTheCheckpointForTheRun) {
   EXPECT_EQ(lines.size(), 1u);  // one line however many saves fail
 }
 
+// The exit's save is made ready while the level is built and committed at the exit.
+TEST_F(LevelCheckpoint, AReadySaveWritesWhatWritingWouldOnceOnly) {
+  json grid = json::parse(gridText(0));
+  grid[2][14] = 1;
+  test::writeText(dir.path() / kCheckpointFile, grid.dump());
+  Score2::ReadySave ready = kLevel13Checkpoint.ready(tables, 1);
+  ASSERT_TRUE(ready.pending());
+  EXPECT_FALSE(kLevel13Checkpoint.reached(tables));  // nothing written until the commit
+  ASSERT_TRUE(tables.commit(ready));
+  EXPECT_TRUE(kLevel13Checkpoint.reached(tables));
+  grid[0][12] = 1;  // the rest of the grid is kept as it was
+  EXPECT_EQ(json::parse(file()), grid);
+  EXPECT_EQ(test::readText(dir.path() / "checkpoint.json.bak"), file());
+  // Spent: a second commit writes nothing over a later save.
+  ASSERT_TRUE(kLevel13Checkpoint.write(tables, 0));
+  EXPECT_FALSE(ready.pending());
+  EXPECT_FALSE(tables.commit(ready));
+  EXPECT_FALSE(kLevel13Checkpoint.reached(tables));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(LevelCheckpoint, AReadySaveAFolderRefusesIsKeptForTheRun) {
+  test::writeText(dir.path() / kCheckpointFile, gridText(0));
+  Score2::ReadySave ready = kLevel13Checkpoint.ready(tables, 1);
+  {
+    eng::test::RefusedWrites refused;
+    EXPECT_FALSE(tables.commit(ready));
+  }
+  EXPECT_TRUE(kLevel13Checkpoint.reached(tables));  // held in memory
+  EXPECT_EQ(file(), gridText(0));                   // the file is not torn
+  EXPECT_EQ(lines.size(), 1u);
+  tables.flush();  // the folder takes it again: on disk at the end of the run
+  EXPECT_EQ(file(), gridText(1));
+}
+
 }  // namespace
 }  // namespace lumidor
