@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/bobbingSpikes.h"
+#include "game/mundo01/crumblingRocks.h"
 #include "game/mundo01/levelSkeleton.h"
 
 namespace lumidor {
@@ -27,10 +28,10 @@ LevelSettings placed(LevelSettings s, const LevelPlace& place) {
   return s;
 }
 
-std::size_t spikeCount(const LevelPlan& plan) {
+std::size_t count(const LevelPlan& plan, PlanPiece::Kind kind) {
   return static_cast<std::size_t>(
       std::count_if(plan.pieces.begin(), plan.pieces.end(),
-                    [](const PlanPiece& p) { return p.kind == PlanPiece::Kind::Spike; }));
+                    [kind](const PlanPiece& p) { return p.kind == kind; }));
 }
 
 class FileLevel : public LevelSkeleton {
@@ -39,7 +40,10 @@ class FileLevel : public LevelSkeleton {
       : LevelSkeleton(game, placed(plan.settings, place)),
         pieces_(plan.pieces),
         cameraPlan_(plan.camera),
-        spikes_(spikeCount(plan)) {}
+        spikes_(count(plan, PlanPiece::Kind::Spike)),
+        rocks_(game.tm, count(plan, PlanPiece::Kind::CrumblingRock)) {
+    crumbling_.reserve(count(plan, PlanPiece::Kind::CrumblingRock));
+  }
 
  protected:
   static_assert(kMaxChainLinks <= kChainLinks);
@@ -50,6 +54,11 @@ class FileLevel : public LevelSkeleton {
     for (PlanPiece& p : pieces_) {
       eng::Group& group = p.layer != 0 && camera_ ? camera_->layer(p.layer) : level;
       switch (p.kind) {
+        case Kind::CrumblingRock:
+          p.picture.file = p.file.c_str();
+          p.picture.tag = p.tag.c_str();
+          crumbling_.push_back({eng::Ref<eng::DisplayObject>(add(group, p.picture)), p.crumbleMs});
+          break;
         case Kind::Picture:
         case Kind::Saw: {
           p.picture.file = p.file.c_str();
@@ -106,6 +115,15 @@ class FileLevel : public LevelSkeleton {
     if (camera_) camera_->track();
   }
 
+  void onContact(const eng::CollisionEvent& e) override {
+    if (e.phase != eng::ContactPhase::Began) return;
+    eng::DisplayObject* rock = nullptr;
+    if (!crumbling_.empty() && e.between(tags::kHero, tags::kRock, nullptr, &rock)) {
+      for (const Crumbling& c : crumbling_)
+        if (c.rock.get() == rock) rocks_.touch(*rock, c.ms);
+    }
+  }
+
   // A key raises every gate, with the gate's sound.
   void openingAction(eng::DisplayObject&) override {
     if (gates_.empty()) return;
@@ -128,6 +146,12 @@ class FileLevel : public LevelSkeleton {
   std::optional<eng::LayeredCamera> camera_;
   std::vector<eng::Ref<eng::Image>> gates_;
   BobbingSpikes spikes_;
+  struct Crumbling {
+    eng::Ref<eng::DisplayObject> rock;
+    double ms;
+  };
+  std::vector<Crumbling> crumbling_;
+  CrumblingRocks rocks_;
 };
 
 }  // namespace

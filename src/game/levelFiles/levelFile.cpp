@@ -204,7 +204,7 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
   if (!f.has("piece")) f.refuse("no \"piece\"");
   const std::string kind =
       f["piece"].oneOf({"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls",
-                        "camera", "spike", "spring", "saw"});
+                        "camera", "spike", "spring", "saw", "crumblingRock"});
   PlanPiece p;
   if (kind == "spike") {
     f.object({"piece", "x", "y", "tag", "bob", "layer"});
@@ -230,6 +230,13 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
     p.file = p.picture.file;
     p.tag = p.picture.tag;
     if (f.has("orbit")) p.orbit = orbit(f["orbit"]);
+  } else if (kind == "crumblingRock") {
+    f.object({"piece", "x", "y", "ms", "layer"});
+    p.kind = PlanPiece::Kind::CrumblingRock;
+    p.picture = crumblingRock(f["x"].place(), f["y"].place());
+    p.file = p.picture.file;
+    p.tag = p.picture.tag;
+    p.crumbleMs = f.number("ms", 1, 600000, kCrumbleMs);
   } else if (kind == "picture") {
     f.object({"piece", "file", "w", "h", "x", "y", "tag", "body", "scale", "rotation", "orbit",
               "chain", "gate", "layer"});

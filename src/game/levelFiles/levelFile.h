@@ -34,7 +34,8 @@ struct PlanPiece {
     Controls,
     Camera,
     Spike,
-    Saw
+    Saw,
+    CrumblingRock,
   };
   Kind kind = Kind::Picture;
   std::string file;   ///< a picture's file under the assets, "img/..."
@@ -45,8 +46,9 @@ struct PlanPiece {
   OverlapSpike spike{};  ///< its tag points into the string above once built
   std::optional<Orbit> orbit;
   std::vector<TweenLink> chain;
-  bool gate = false;  ///< taking a key raises it
-  int layer = 0;      ///< the camera's layer (1 front .. kCameraLayers); 0: not scrolled
+  bool gate = false;     ///< taking a key raises it
+  double crumbleMs = 0;  ///< a crumbling rock's time under the hero
+  int layer = 0;         ///< the camera's layer (1 front .. kCameraLayers); 0: not scrolled
 };
 
 /// A scrolling level's view: it follows the hero, each layer moving by its ratio.

@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/crumblingRocks.h"
+#include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 
@@ -97,7 +98,7 @@ constexpr Picture kBigStones[] = {bigStone(1010, 210), bigStone(1520, 130), bigS
 
 // Rocks: a "rock" gives way the moment it is touched, a "rock2" carries the hero 300 ms.
 constexpr Picture rock(float cx, float cy, const char* tag = tags::kRock) {
-  return {"img/pedra.png", 27, 13, cx, cy, tag, kSolid};
+  return crumblingRock(cx, cy, tag);
 }
 constexpr Picture kRocks[] = {
     rock(580, 130),  // 1, under key 1

@@ -21,4 +21,11 @@ constexpr Picture saw(float cx, float cy) {
           eng::BodyDef{.radius = 7}};
 }
 
+/// A rock that gives way a while after the hero first touches it (see CrumblingRocks).
+constexpr Picture crumblingRock(float cx, float cy, const char* tag = tags::kRock) {
+  return {"img/pedra.png", 27, 13, cx, cy, tag, kSolid};
+}
+/// How long a crumbling rock carries the hero, by default.
+inline constexpr double kCrumbleMs = 1000;
+
 }  // namespace lumidor

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/levelFiles/fileLevel.h"
 #include "game/mundo01/levelFixture.h"
@@ -128,6 +129,32 @@ TEST(HazardKinds, ASpringThrowsAFallingHeroBackUp) {
   // Dropped 170 points onto it, the hero comes back most of the way; without its bounce, a hop.
   EXPECT_LT(rebound(R"({"piece": "spring", "x": 200, "y": 286})"), 150);
   EXPECT_GT(rebound(R"({"piece": "spring", "x": 200, "y": 286, "bounce": 0})"), 250);
+}
+
+struct Crumble {
+  const char* name;
+  std::string rock;  ///< under the hero's drop, above the floor
+  std::string more;
+  bool gone;  ///< after two seconds
+};
+
+TEST(HazardKinds, ACrumblingRockGivesWayItsTimeAfterTheFirstTouch) {
+  const Crumble cases[] = {
+      {"crumbling", R"({"piece": "crumblingRock", "x": 200, "y": 200, "ms": 300})", "", true},
+      {"slow", R"({"piece": "crumblingRock", "x": 200, "y": 200, "ms": 5000})", "", false},
+      {"plain rocks", R"({"piece": "rocks"})", R"("rocks": [{"x": 200, "y": 200}], )", false},
+  };
+  for (const Crumble& c : cases) {
+    auto run = play(onFloor(200, c.rock, c.more, 170));
+    const std::vector<eng::DisplayObject*> rocks = run->tagged("rock");
+    ASSERT_EQ(rocks.size(), 1u) << c.name;
+    const eng::Ref<eng::DisplayObject> rock(*rocks[0]);
+    run->t.frames(60);
+    ASSERT_TRUE(run->hero()) << c.name;
+    EXPECT_EQ(!rock.get() || rock->isRemoved(), c.gone) << c.name;
+    // Carried by the rock, or fallen onto the floor once it went.
+    EXPECT_EQ(run->hero()->y() > 270, c.gone) << c.name;
+  }
 }
 
 }  // namespace

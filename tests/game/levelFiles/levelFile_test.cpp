@@ -110,6 +110,9 @@ TEST(LevelFile, RefusesABadFileNamingTheField) {
        "pieces[0].file", "no such field"},
       {"spring bounce out of range", level(R"({"piece": "spring", "x": 1, "y": 2, "bounce": 101})"),
        "pieces[0].bounce", "out of range (0 to 100)"},
+      {"crumbling rock that never crumbles",
+       level(R"({"piece": "crumblingRock", "x": 1, "y": 2, "ms": 0})"), "pieces[0].ms",
+       "out of range (1 to 600000)"},
       {"saw orbit without its centre", level(R"({"piece": "saw", "x": 1, "y": 2, "orbit": {}})"),
        "pieces[0].orbit.x", "missing"},
   };
