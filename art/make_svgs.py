@@ -1157,6 +1157,141 @@ def _setstar(s, w, h):
 
 
 # =====================================================================
+# input glyphs: a key cap, and each pad family's own buttons
+# =====================================================================
+
+GLYPH_FACE = "#2b3140"        # a pad button's dark face
+GLYPH_RIM = "#596276"
+XBOX_COLOURS = {"a": "#5bc236", "b": "#e2403a", "x": "#3c8ce7", "y": "#f2b81f"}
+PS_COLOURS = {"cross": "#7fa7f5", "circle": "#f0607a", "square": "#e890d8", "triangle": "#4fd1b0"}
+
+
+def key_cap(s, w, h):
+    """A light key with a darker front edge; the game writes the key's name on it."""
+    s.rect(0.6, 0.6, w - 1.2, h - 1.2, "#9aa4b5", rx=3.2, sw=0.8)
+    s.rect(1.6, 1.2, w - 3.2, h - 4.2, "#eef1f6", rx=2.4, stroke=False)
+
+
+@img("img/glyph_key.png")
+def _g_key(s, w, h):
+    key_cap(s, w, h)
+
+
+@img("img/glyph_key_wide.png")
+def _g_key_wide(s, w, h):
+    key_cap(s, w, h)
+
+
+def face_button(s, w, h):
+    cx, cy = w / 2, h / 2
+    s.circle(cx, cy, w / 2 - 0.6, GLYPH_FACE, sw=0.8)
+    s.circle(cx, cy, w / 2 - 1.8, GLYPH_FACE, stroke=GLYPH_RIM, sw=0.6)
+    return cx, cy
+
+
+def letter_button(letter, colour):
+    def draw(s, w, h):
+        cx, cy = face_button(s, w, h)
+        draw_text(s, letter, cx, cy - 4, 8, colour, weight=1.7, outline=False)
+    return draw
+
+
+for _l, _c in XBOX_COLOURS.items():
+    img("img/glyph_xbox_%s.png" % _l)(letter_button(_l.upper(), _c))
+for _l in "abxy":
+    img("img/glyph_nintendo_%s.png" % _l)(letter_button(_l.upper(), "#f4f4f4"))
+
+
+def ps_symbol(shape, colour):
+    def draw(s, w, h):
+        cx, cy = face_button(s, w, h)
+        r = 3.6
+        if shape == "cross":
+            s.line([(cx - r, cy - r), (cx + r, cy + r)], colour, sw=1.6)
+            s.line([(cx + r, cy - r), (cx - r, cy + r)], colour, sw=1.6)
+        elif shape == "circle":
+            s.circle(cx, cy, r, "none", stroke=colour, sw=1.6)
+        elif shape == "square":
+            s.rect(cx - r * 0.85, cy - r * 0.85, r * 1.7, r * 1.7, "none", stroke=colour, sw=1.6)
+        else:
+            s.poly([(cx, cy - r), (cx + r, cy + r * 0.75), (cx - r, cy + r * 0.75)], "none",
+                   stroke=colour, sw=1.6)
+    return draw
+
+
+for _shape, _c in PS_COLOURS.items():
+    img("img/glyph_ps_%s.png" % _shape)(ps_symbol(_shape, _c))
+
+
+def pill_button(mark):
+    """Start and Back: a small pill with the family's mark."""
+    def draw(s, w, h):
+        s.rect(0.6, 3.2, w - 1.2, h - 6.4, GLYPH_FACE, rx=(h - 6.4) / 2, sw=0.8)
+        cx, cy = w / 2, h / 2
+        white = "#f4f4f4"
+        if mark == "menu":      # three bars
+            for dy in (-1.8, 0, 1.8):
+                s.line([(cx - 2.8, cy + dy), (cx + 2.8, cy + dy)], white, sw=0.9)
+        elif mark == "view":    # two overlapping windows
+            s.rect(cx - 3.2, cy - 2.4, 4, 3.2, "none", stroke=white, sw=0.8)
+            s.rect(cx - 0.8, cy - 0.8, 4, 3.2, GLYPH_FACE, stroke=white, sw=0.8)
+        elif mark == "plus":
+            s.line([(cx - 2.8, cy), (cx + 2.8, cy)], white, sw=1.3)
+            s.line([(cx, cy - 2.8), (cx, cy + 2.8)], white, sw=1.3)
+        elif mark == "minus":
+            s.line([(cx - 2.8, cy), (cx + 2.8, cy)], white, sw=1.3)
+        elif mark == "options":  # three short bars, right-leaning pill of Sony's
+            for dy in (-1.6, 0, 1.6):
+                s.line([(cx - 2.2, cy + dy), (cx + 2.2, cy + dy)], white, sw=0.7)
+        else:                   # share: an arrow up out of a tray
+            s.line([(cx, cy + 1.2), (cx, cy - 2.8)], white, sw=0.8)
+            s.line([(cx - 1.5, cy - 1.3), (cx, cy - 2.8), (cx + 1.5, cy - 1.3)], white, sw=0.8)
+            s.line([(cx - 2.6, cy), (cx - 2.6, cy + 2.2), (cx + 2.6, cy + 2.2), (cx + 2.6, cy)], white, sw=0.8)
+    return draw
+
+
+for _name, _mark in (("xbox_start", "menu"), ("xbox_back", "view"), ("nintendo_start", "plus"),
+                     ("nintendo_back", "minus"), ("ps_start", "options"), ("ps_back", "share")):
+    img("img/glyph_%s.png" % _name)(pill_button(_mark))
+
+_TURNS = {"up": 0, "right": 90, "down": 180, "left": 270}
+
+
+def dpad(direction):
+    """The cross with one arm lit."""
+    def draw(s, w, h):
+        cx, cy = w / 2, h / 2
+        a, b = 2.6, 7.2
+        arm = [(cx - a, cy - b), (cx + a, cy - b), (cx + a, cy - a), (cx + b, cy - a), (cx + b, cy + a),
+               (cx + a, cy + a), (cx + a, cy + b), (cx - a, cy + b), (cx - a, cy + a), (cx - b, cy + a),
+               (cx - b, cy - a), (cx - a, cy - a)]
+        s.path(rounded_poly_path(arm, 0.8), GLYPH_FACE, sw=0.8)
+        lit = [(cx - a + 0.9, cy - a - 0.6), (cx + a - 0.9, cy - a - 0.6), (cx, cy - b + 1.0)]
+        s.add('<g transform="rotate(%s %s %s)">' % (_TURNS[direction], f(cx), f(cy)))
+        s.poly(lit, "#f4f4f4", stroke=False)
+        s.add("</g>")
+    return draw
+
+
+def stick(direction):
+    """The stick's cap with an arrow its way."""
+    def draw(s, w, h):
+        cx, cy = w / 2, h / 2
+        s.circle(cx, cy, w / 2 - 0.6, GLYPH_RIM, sw=0.8)
+        s.circle(cx, cy, w / 2 - 2.6, GLYPH_FACE, stroke=False)
+        s.add('<g transform="rotate(%s %s %s)">' % (_TURNS[direction], f(cx), f(cy)))
+        s.poly([(cx, cy - 4.2), (cx + 3, cy - 0.6), (cx - 3, cy - 0.6)], "#f4f4f4", stroke=False)
+        s.rect(cx - 1, cy - 1, 2, 4, "#f4f4f4", stroke=False)
+        s.add("</g>")
+    return draw
+
+
+for _d in _TURNS:
+    img("img/glyph_dpad_%s.png" % _d)(dpad(_d))
+    img("img/glyph_stick_%s.png" % _d)(stick(_d))
+
+
+# =====================================================================
 
 def main():
     table = load_table()
