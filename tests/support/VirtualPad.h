@@ -17,9 +17,11 @@ class VirtualPad {
   };
 
   /// Attaches the pad (the joystick subsystem must be up: SdlInput::open). `motors`: it can
-  /// rumble.
-  explicit VirtualPad(bool motors = true) {
+  /// rumble. A maker's USB ids make SDL take it for that maker's pad (its controller type).
+  explicit VirtualPad(bool motors = true, Uint16 vendor = 0, Uint16 product = 0) {
     SDL_VirtualJoystickDesc desc{};
+    desc.vendor_id = vendor;
+    desc.product_id = product;
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;

@@ -290,7 +290,10 @@ void Input::deliverKey(const std::string& input, KeyPhase phase) {
   const Binding* b = binding(input);
   const KeyEvent e{b && !b->key.empty() ? b->key : input, phase, input};
   const bool down = phase == KeyPhase::Down;
-  if (down) setKeysInUse(true);
+  if (down) {
+    setKeysInUse(true);
+    padInUse_ = input.rfind("pad_", 0) == 0 || input.rfind("stick_", 0) == 0;
+  }
   const bool handled = events_.dispatchKey(e);
   if (!down) {
     releaseKey(input);

@@ -20,6 +20,9 @@ enum class ControlsShown {
   Never,       ///< never drawn (they still take touches)
 };
 
+/// The face a gamepad's buttons show, by the maker's family: what its glyphs are drawn as.
+enum class PadStyle { Xbox, PlayStation, Nintendo };
+
 /// One queued input, delivered at frame step 1.
 struct InputEvent {
   enum class Type { Touch, Key, PressControl, ReleaseControl, FocusMove, FocusPress } type;
@@ -107,6 +110,12 @@ class Input {
 
   /// Keys or a gamepad were used last (no real touch since).
   bool keysInUse() const { return keysInUse_; }
+  /// The last key delivered came from a gamepad ("pad_" and "stick_" inputs), not the keyboard.
+  bool padInUse() const { return padInUse_; }
+  /// The face of the pad that sent the last pad input (the window says; Xbox-style until then,
+  /// and for a replay's pad keys).
+  PadStyle padStyle() const { return padStyle_; }
+  void setPadStyle(PadStyle style) { padStyle_ = style; }
   void setControlsShown(ControlsShown mode);
   ControlsShown controlsShown() const { return controlsShown_; }
   /// The bound controls' objects while they are hidden (empty otherwise).
@@ -175,6 +184,8 @@ class Input {
   bool inModal_ = false;
   Ref<DisplayObject> focusBeforeModal_;
   bool keysInUse_ = false;
+  bool padInUse_ = false;
+  PadStyle padStyle_ = PadStyle::Xbox;
   ControlsShown controlsShown_ = ControlsShown::Always;
   std::vector<const DisplayObject*> hidden_;
 };

@@ -117,6 +117,27 @@ int SdlInput::rumble(float low, float high, int ms) {
   return shaken;
 }
 
+PadStyle SdlInput::padStyle(SDL_GameControllerType type) {
+  switch (type) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+      return PadStyle::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return PadStyle::Nintendo;
+    default:
+      return PadStyle::Xbox;
+  }
+}
+
+void SdlInput::padUsed(Engine& engine, SDL_JoystickID which) {
+  if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(which))
+    engine.input.setPadStyle(padStyle(SDL_GameControllerGetType(pad)));
+}
+
 void SdlInput::showCursor(bool shown) {
   if (cursorShown_ == shown) return;
   cursorShown_ = shown;
@@ -246,7 +267,10 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
       }
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (e.type == SDL_CONTROLLERBUTTONDOWN) showCursor(false);
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+          showCursor(false);
+          padUsed(engine, e.cbutton.which);
+        }
         if (const char* name = padButtonName(e.cbutton.button)) {
           key(engine, name, e.type == SDL_CONTROLLERBUTTONDOWN);
         }
@@ -265,6 +289,7 @@ void SdlInput::pump(Engine& engine, Renderer& renderer) {
         if (state != 0) key(engine, state < 0 ? negative : positive, false);
         if (dir != 0) {
           showCursor(false);
+          padUsed(engine, e.caxis.which);
           key(engine, dir < 0 ? negative : positive, true);
         }
         state = dir;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/Geometry.h"
+#include "engine/input/Input.h"
 
 namespace eng {
 
@@ -41,6 +42,9 @@ class SdlInput {
   /// Shakes every open pad that can (`low`, `high`: motor strengths 0..1) for `ms`; pads
   /// without motors are left alone. The number of pads shaken.
   int rumble(float low, float high, int ms);
+  /// The face SDL's controller type has: Sony's pads PlayStation-style, Nintendo's
+  /// Nintendo-style, every other Xbox-style.
+  static PadStyle padStyle(SDL_GameControllerType type);
 
  private:
   struct Finger {
@@ -52,6 +56,8 @@ class SdlInput {
   void key(Engine& engine, const std::string& name, bool down);
   /// The mouse pointer hides while keys or a pad are in use and shows when the mouse moves.
   void showCursor(bool shown);
+  /// A pad input came from the pad `which`: its face is the one the glyphs show now.
+  void padUsed(Engine& engine, SDL_JoystickID which);
 
   std::set<std::string> down_;  // input names held now
   std::map<SDL_FingerID, Finger> fingers_;

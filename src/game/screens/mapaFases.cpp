@@ -12,6 +12,7 @@
 #include "game/classes/Score2.h"
 #include "game/classes/Sound.h"
 #include "game/classes/timerManager.h"
+#include "game/desktop/glyphs/GlyphView.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/timeAttack/WorldRun.h"
@@ -34,14 +35,13 @@ constexpr float kButtonW = 80, kButtonH = 81, kButtonScale = 0.5f;
 // (3 points out, 2 wide) drawn around the button; the watch key's glyph above it.
 constexpr float kWatchW = 29, kWatchH = 30, kWatchScale = 0.6f;
 constexpr float kWatchDx = 35, kWatchDy = 14;
-constexpr float kGlyphSize = 9;
+constexpr float kWatchGlyphH = 10;
 // The button's face runs from 19 points left of its centre to the play mark's outline 6
 // points left of it: 13 points, in which two figures at size 9 keep a point clear each side.
 constexpr float kNumberSize = 11, kNumberDx = -12, kNumberDy = -1, kTimeSize = 9;
 constexpr float kTwoFiguresSize = 9, kTwoFiguresDx = -12.5f;
 constexpr eng::Color kNumberColour{60, 40, 0, 255};  // dark on the yellow button
 constexpr eng::Color kTimeColour{255, 255, 255, 255};
-constexpr const char* kWatchGlyph = "X";
 constexpr float kWorldRunX = 405, kWorldRunW = 96, kWorldRunH = 32;
 constexpr eng::Color kWorldRunFill{20, 60, 120, 235};
 
@@ -187,12 +187,11 @@ void mapaFases::addWatchIcons(eng::Group& group, const ProgressGrid& grid) {
     // Keys reach it through its level's button (the watch key), not as a stop of its own.
     icon.focusable = false;
     watchable_.push_back({buttons_[static_cast<size_t>(i - 1)], scene});
+    // The watch action's key or pad button, as the device in the player's hands shows it.
     const float badgeTop = at.y + kWatchDy - kWatchH * kWatchScale / 2;
-    eng::Text& glyph =
-        display.newText(group, kWatchGlyph, 0, badgeTop - kGlyphSize - 1, kGlyphSize, true);
-    glyph.setX(at.x + kWatchDx);
-    glyph.color = eng::Color{255, 255, 255, 255};
-    glyph.myName = "watchKey." + scene;
+    watchGlyphs_.push_back(std::make_unique<ActionGlyph>(
+        game_.engine, game_.settings, group, KeyAction::Watch, at.x + kWatchDx,
+        badgeTop - kWatchGlyphH / 2 - 1, kWatchGlyphH, "watchKey." + scene));
     icon.setTouchListener([this, scene](const eng::TouchEvent& e) {
       if (e.phase == eng::TouchPhase::Ended) {
         game_.sound.clickDefault();
@@ -284,6 +283,7 @@ void mapaFases::forward() {
 void mapaFases::clean() {
   game_.engine.events.remove(keyListener_);
   keyListener_ = 0;
+  watchGlyphs_.clear();
   game_.log("cleaned main menu");
 }
 

@@ -11,6 +11,7 @@
 #include "engine/display/Group.h"
 #include "engine/input/Events.h"
 #include "engine/scene/Scene.h"
+#include "game/desktop/glyphs/GlyphView.h"
 #include "game/mundo01/fase14.h"
 
 namespace lumidor {
@@ -111,6 +112,7 @@ class mapaFases : public eng::Scene {
     std::string scene;
   };
   std::vector<Watchable> watchable_;
+  std::vector<std::unique_ptr<ActionGlyph>> watchGlyphs_;  ///< the watch action's, one a badge
 };
 
 }  // namespace lumidor

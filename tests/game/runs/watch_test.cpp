@@ -192,7 +192,11 @@ TEST_F(Watching, TheMapsBadgeAndItsKeyLieClearOfTheFocusRing) {
     ASSERT_NE(o, nullptr) << name;
     EXPECT_GT(o->contentBounds().xMin, ringRight) << name;
   }
-  EXPECT_EQ(dynamic_cast<const eng::Text*>(named(*t, "watchKey.mundo01.fase1"))->text(), "X");
+  // On the keyboard the glyph is the watch key's cap.
+  const auto* glyph = dynamic_cast<const eng::Group*>(named(*t, "watchKey.mundo01.fase1"));
+  ASSERT_NE(glyph, nullptr);
+  ASSERT_EQ(glyph->children().size(), 2u);
+  EXPECT_EQ(dynamic_cast<const eng::Text&>(*glyph->children()[1]).text(), "X");
 }
 
 TEST_F(Watching, TheResultScreenOfAWinOffersTheBestRun) {

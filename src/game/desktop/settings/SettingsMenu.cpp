@@ -12,6 +12,7 @@
 #include "engine/system/Banner.h"
 #include "game/classes/Sound.h"
 #include "game/config.h"
+#include "game/desktop/glyphs/GlyphView.h"
 #include "game/desktop/settings/SettingsApplier.h"
 
 namespace lumidor {
@@ -42,6 +43,8 @@ constexpr float kDeadZoneTextX = 212;  // centred between the dead zone's button
 constexpr float kToggleX = 346;        // the ghost's On/Off
 constexpr float kTimerX = 423;         // the timer's mode, after the ghost
 constexpr float kPadToggleX = 370;     // rumble's and the focus's, one above the other
+constexpr float kSlotGlyphH = 16;      // a key's cap or a pad's button in its slot
+constexpr float kGlyphInset = 12;      // a pad button's glyph from its slot's left edge
 
 std::string keyCaption(KeyAction action) {
   std::string name = Settings::actionName(action);
@@ -53,17 +56,6 @@ std::string keyButtonName(KeyAction action, int slot) {
   return std::string("key.") + Settings::actionName(action) + "." + std::to_string(slot);
 }
 
-/// A key's name as the player reads it: "left_shift" -> "Left shift", "escape" -> "Esc".
-std::string keyText(const std::string& input) {
-  if (input.empty()) return "-";
-  if (input == "escape") return "Esc";
-  std::string text = input;
-  std::replace(text.begin(), text.end(), '_', ' ');
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  if (text.size() > 10) text.resize(10);
-  return text;
-}
-
 std::string padCaption(PadAction action) {
   std::string name = Settings::padActionName(action);
   name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -72,30 +64,6 @@ std::string padCaption(PadAction action) {
 
 std::string padButtonName(PadAction action, int slot) {
   return std::string("pad.") + Settings::padActionName(action) + "." + std::to_string(slot);
-}
-
-/// A pad input as the player reads it: "pad_a" -> "A", "stick_left" -> "Stick left".
-std::string padText(const std::string& input) {
-  if (input.empty()) return "-";
-  static constexpr std::array<std::array<const char*, 2>, 14> kNames{{
-      {"pad_a", "A"},
-      {"pad_b", "B"},
-      {"pad_x", "X"},
-      {"pad_y", "Y"},
-      {"pad_start", "Start"},
-      {"pad_back", "Back"},
-      {"pad_left", "D-pad left"},
-      {"pad_right", "D-pad right"},
-      {"pad_up", "D-pad up"},
-      {"pad_down", "D-pad down"},
-      {"stick_left", "Stick left"},
-      {"stick_right", "Stick right"},
-      {"stick_up", "Stick up"},
-      {"stick_down", "Stick down"},
-  }};
-  for (const auto& [name, text] : kNames)
-    if (input == name) return text;
-  return input;
 }
 
 bool ended(const eng::TouchEvent& e) { return e.phase == eng::TouchPhase::Ended; }
@@ -458,28 +426,25 @@ void SettingsMenu::refresh() {
     t->setText(std::to_string(speed) + (speed < 100 ? " % (slowed)" : " % (full)"));
     t->setPosition(kSpeedTextX, y);
   }
-  for (int a = 0; a < kKeyActions; ++a) {
-    const auto action = static_cast<KeyAction>(a);
-    for (int slot = 0; slot < kKeySlots; ++slot) {
-      const bool waiting = waiting_ == std::make_pair(action, slot);
-      const std::string name = keyButtonName(action, slot);
-      setLabel(name, waiting ? "..." : keyText(s.key(action, slot)));
-      if (Button* b = find(name); b && b->face && waiting) b->face->paint.fill = kWaiting;
+  const eng::PadStyle style = engine_.input.padStyle();
+  styleShown_ = style;
+  for (int a = 0; a < kBoundActions; ++a)
+    for (int slot = 0; slot < kBoundSlots; ++slot) {
+      const auto key = static_cast<KeyAction>(a);
+      const bool keyWaits = waiting_ == std::make_pair(key, slot);
+      const std::string& input = s.key(key, slot);
+      showSlot(keyButtonName(key, slot), keyWaits ? "..." : keyText(input),
+               keyWaits ? Glyph{} : keyGlyph(input), true, keyWaits);
+      const auto pad = static_cast<PadAction>(a);
+      const bool padWaits = padWaiting_ == std::make_pair(pad, slot);
+      const std::string& button = s.pad(pad, slot);
+      showSlot(padButtonName(pad, slot), padWaits ? "..." : padText(button, style),
+               padWaits ? Glyph{} : padGlyph(button, style), false, padWaits);
     }
-  }
   setLabel("resetKeys", "Reset keys");
   setLabel("keysPage", "Keys");
   setLabel("padPage", "Pad buttons");
   setLabel("resetPad", "Reset pad");
-  for (int a = 0; a < kPadActions; ++a) {
-    const auto action = static_cast<PadAction>(a);
-    for (int slot = 0; slot < kPadSlots; ++slot) {
-      const bool waiting = padWaiting_ == std::make_pair(action, slot);
-      const std::string name = padButtonName(action, slot);
-      setLabel(name, waiting ? "..." : padText(s.pad(action, slot)));
-      if (Button* b = find(name); b && b->face && waiting) b->face->paint.fill = kWaiting;
-    }
-  }
   setLabel("done", "Done");
   if (eng::Text* hint = hint_.get()) {
     const float y = hint->y();
@@ -495,6 +460,28 @@ void SettingsMenu::refresh() {
     hint->setText(text);
     hint->setPosition(kLabelLeft + hint->width() / 2, y);
   }
+}
+
+void SettingsMenu::showSlot(const std::string& name, const std::string& text, const Glyph& glyph,
+                            bool onCap, bool waiting) {
+  Button* b = find(name);
+  if (!b) return;
+  setLabel(name, text);
+  if (waiting && b->face) b->face->paint.fill = kWaiting;
+  if (eng::Group* old = b->glyph.get()) old->removeSelf();
+  b->glyph.reset();
+  eng::Group* page = page_.get();
+  eng::RoundedRect* face = b->face.get();
+  eng::Text* label = b->text.get();
+  if (!page || !face || !label) return;
+  label->setVisible(glyph.image.empty() || !onCap);
+  // Beside a pad button's glyph the name moves over to leave it room.
+  label->setX(glyph.image.empty() || onCap ? face->x() : face->x() + kGlyphInset / 2);
+  if (glyph.image.empty()) return;
+  // A key shows as its cap with its name on it; a pad's button as its face, beside its name.
+  const float cy = face->y();
+  const float cx = onCap ? face->x() : face->x() - face->width() / 2 + kGlyphInset;
+  b->glyph = drawGlyph(engine_.display, *page, glyph, cx, cy, kSlotGlyphH, name + ".glyph");
 }
 
 void SettingsMenu::stepGameSpeed(int steps) {
@@ -563,6 +550,8 @@ void SettingsMenu::waitForKey(KeyAction action, int slot) {
 
 bool SettingsMenu::onKey(const eng::KeyEvent& e) {
   const std::string& input = e.input.empty() ? e.keyName : e.input;
+  // A pad of another family in the player's hands: its own buttons on the page.
+  if (pageShown_ == Page::Pad && engine_.input.padStyle() != styleShown_) refresh();
   if (padWaiting_) {
     if (e.phase != eng::KeyPhase::Down) return true;  // the press that started the wait lifts
     const auto [action, slot] = *padWaiting_;

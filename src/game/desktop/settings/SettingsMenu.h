@@ -11,6 +11,7 @@
 #include "engine/display/Text.h"
 #include "engine/input/Events.h"
 #include "engine/render/Renderer.h"
+#include "game/desktop/glyphs/Glyph.h"
 #include "game/desktop/settings/Settings.h"
 
 namespace eng {
@@ -74,6 +75,7 @@ class SettingsMenu {
     eng::Ref<eng::RoundedRect> face;
     eng::Ref<eng::Text> text;
     std::function<void()> act;
+    eng::Ref<eng::Group> glyph;  // a key's or a pad button's picture, on the slots' pages
   };
   void build(eng::Group& panel);
   enum class Page { Main, Keys, Pad };
@@ -89,6 +91,10 @@ class SettingsMenu {
   Button* find(const std::string& name);
   const Button* find(const std::string& name) const;
   void setLabel(const std::string& name, const std::string& text, bool selected = false);
+  /// A slot's button: its input's name, and its glyph (a key's cap over the name, a pad's
+  /// button beside it).
+  void showSlot(const std::string& name, const std::string& text, const Glyph& glyph, bool onCap,
+                bool waiting);
   /// Shows what the settings hold now.
   void refresh();
   /// A setting changed: save it, put it to work, show it.
@@ -113,6 +119,7 @@ class SettingsMenu {
   std::optional<std::pair<PadAction, int>> padWaiting_;  // a pad button waiting, and its slot
   eng::Ref<eng::Group> page_;
   Page pageShown_ = Page::Main;
+  eng::PadStyle styleShown_ = eng::PadStyle::Xbox;  // the pad family the pad's page shows
   std::string refusal_;  // why the last key pressed for the waiting button was not taken
   std::function<void()> closed_;
   bool bannerWasShown_ = false;
