@@ -10,8 +10,8 @@
 #include "engine/time/Tweens.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
+#include "game/mundo01/fireballs.h"
 #include "game/mundo01/levelSkeleton.h"
-#include "game/mundo01/restWatch.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -124,12 +124,7 @@ constexpr Sweeper kSweepers[] = {
 
 // Fireballs leap again, their horizontal speed turned round, whenever they come to rest on
 // the catcher floor.
-struct Fireball {
-  float cx, cy, strokeWidth, leap;
-};
-constexpr Fireball kFireballs[] = {{100, 160, 2, -350}, {386, 160, 1, -310}};
-constexpr float kFireballRadius = 5;
-constexpr eng::Color kFireFill{255, 187, 32, 255}, kFireStroke{232, 100, 6, 255};
+constexpr Fireball kFireballs[] = {{100, 160, -350, 2}, {386, 160, -310, 1}};
 
 // ---- Its own behaviour ----------------------------------------------------------------------
 
@@ -141,7 +136,8 @@ class fase6 : public LevelSkeleton {
   void build(eng::Group& group) override {
     paint(add(group, kSkyBox), kSky);
     add(group, kBackArt);
-    for (std::size_t i = 0; i < 2; ++i) fireballs_[i] = addFireball(group, kFireballs[i]);
+    for (const Fireball& f : kFireballs)
+      fireballs_.add(engine_, group, f, tags::kFire, Fireballs::kBody);
     for (const Pool& w : kWater) paint(add(group, w.box), w.fill);
     paint(add(group, kCatcherFloor.box), kCatcherFloor.fill);  // below the screen
     addAll(group, kLand);
@@ -160,14 +156,7 @@ class fase6 : public LevelSkeleton {
     add(group, kKey);  // in front of everything
   }
 
-  void onFrame() override {
-    for (std::size_t i = 0; i < 2; ++i) {
-      eng::Circle* ball = fireballs_[i].get();
-      if (!ball || !ball->body()) continue;
-      const eng::Vec2 v = ball->body()->linearVelocity();
-      if (rest_[i].atRest(v.y)) ball->body()->setLinearVelocity(-v.x, kFireballs[i].leap);
-    }
-  }
+  void onFrame() override { fireballs_.frame(); }
 
   // The bars go at once; the gate picture only shows it, sliding up afterwards.
   // This level's key is heard and gone before the cage opens.
@@ -197,19 +186,7 @@ class fase6 : public LevelSkeleton {
     box.setVisible(true);
   }
 
-  eng::Circle& addFireball(eng::Group& group, const Fireball& f) {
-    eng::Circle& ball = engine_.display.newCircle(group, f.cx, f.cy, kFireballRadius);
-    ball.paint.fill = kFireFill;
-    ball.paint.stroke = kFireStroke;
-    ball.paint.strokeWidth = f.strokeWidth;
-    ball.myName = tags::kFire;
-    engine_.physics.addBody(
-        ball, eng::BodyDef{.type = eng::BodyType::Dynamic, .radius = kFireballRadius});
-    return ball;
-  }
-
-  eng::Ref<eng::Circle> fireballs_[2];
-  RestWatch rest_[2];
+  Fireballs fireballs_{std::size(kFireballs)};
   eng::Ref<eng::DisplayObject> bars_[3];
   eng::Ref<eng::Image> gate_;
 };

@@ -9,8 +9,9 @@
 #include "engine/display/Shapes.h"
 #include "game/Game.h"
 #include "game/classes/Sound.h"
+#include "game/mundo01/fireballs.h"
+#include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/levelSkeleton.h"
-#include "game/mundo01/restWatch.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -57,7 +58,7 @@ constexpr Pool kWater{{-50, 200, 630, 200, tags::kWater, eng::BodyDef{.isSensor 
 constexpr Pool kSurfaceBands[] = {
     {{-50, 195, 630, 5, tags::kLava, std::nullopt}, {178, 207, 249, 255}},
     {{-50, 200, 630, 5, tags::kLava, std::nullopt}, {97, 156, 246, 255}}};
-constexpr Box kWaterFloor{-50, 270, 630, 1, tags::kFall, solid(1, 0.3f, 0.1f)};
+constexpr Box kWaterFloor = waterFloor(-50, 270, 630, 1);
 
 // The gate's body covers the goal sensor wholly until the key lifts it.
 constexpr Picture kGate{"img/fase6/grade.png", 43, 67, -8, 85, nullptr, kSolid};
@@ -86,13 +87,8 @@ constexpr Orbit orbit(float cx, double angle) {
 // Fireballs start as sensors. The water makes one solid, so it comes to rest on the water
 // floor and leaps again; a strip above the water makes it a sensor, so in the air it passes
 // through everything, the gears included.
-struct Fireball {
-  float cx, cy, leap;
-};
 constexpr Fireball kFireballs[] = {
     {60, 160, -370}, {140, 160, -375}, {220, 160, -375}, {300, 160, -370}};
-constexpr float kFireballRadius = 5;
-constexpr eng::Color kFireFill{255, 187, 32, 255}, kFireStroke{232, 100, 6, 255};
 constexpr Box kStrips[] = {{40, 150, 40, 5, tags::kEnabledSensor, eng::BodyDef{.isSensor = true}},
                            {120, 150, 40, 5, tags::kEnabledSensor, eng::BodyDef{.isSensor = true}},
                            {200, 150, 40, 5, tags::kEnabledSensor, eng::BodyDef{.isSensor = true}},
@@ -115,7 +111,8 @@ class fase8 : public LevelSkeleton {
       addOrbit(add(group, gear(cx - kOrbitR)), orbit(cx, std::numbers::pi));
     }
     addKey(group, kKey.x, kKey.y);
-    for (std::size_t i = 0; i < 4; ++i) fireballs_[i] = addFireball(group, i);
+    for (std::size_t i = 0; i < 4; ++i)
+      fireballs_.add(engine_, group, kFireballs[i], kBallTags[i], Fireballs::kFromWater);
     addHero(group);
     paint(add(group, kWater.box), kWater.fill);
     add(group, kLight);
@@ -129,14 +126,7 @@ class fase8 : public LevelSkeleton {
     addOrbit(add(group, gear(kCouples[0] - kOrbitR)), orbit(kCouples[0], std::numbers::pi));
   }
 
-  void onFrame() override {
-    for (std::size_t i = 0; i < 4; ++i) {
-      eng::Circle* ball = fireballs_[i].get();
-      if (!ball || !ball->body()) continue;
-      const eng::Vec2 v = ball->body()->linearVelocity();
-      if (rest_[i].atRest(v.y)) ball->body()->setLinearVelocity(-v.x, kFireballs[i].leap);
-    }
-  }
+  void onFrame() override { fireballs_.frame(); }
 
   void onContact(const eng::CollisionEvent& e) override {
     if (e.phase != eng::ContactPhase::Began) return;
@@ -165,22 +155,7 @@ class fase8 : public LevelSkeleton {
     box.setVisible(true);
   }
 
-  eng::Circle& addFireball(eng::Group& group, std::size_t i) {
-    const Fireball& f = kFireballs[i];
-    eng::Circle& ball = engine_.display.newCircle(group, f.cx, f.cy, kFireballRadius);
-    ball.paint.fill = kFireFill;
-    ball.paint.stroke = kFireStroke;
-    ball.paint.strokeWidth = 2;
-    ball.myName = kBallTags[i];
-    engine_.physics.addBody(ball, eng::BodyDef{.type = eng::BodyType::Dynamic,
-                                               .bounce = 0,
-                                               .isSensor = true,
-                                               .radius = kFireballRadius});
-    return ball;
-  }
-
-  eng::Ref<eng::Circle> fireballs_[4];
-  RestWatch rest_[4];
+  Fireballs fireballs_{std::size(kFireballs)};
   eng::Ref<eng::DisplayObject> waterFloor_;
   eng::Ref<eng::Image> gate_;
 };

@@ -28,4 +28,10 @@ constexpr Picture crumblingRock(float cx, float cy, const char* tag = tags::kRoc
 /// How long a crumbling rock carries the hero, by default.
 inline constexpr double kCrumbleMs = 1000;
 
+/// The floor under deep water, by its top-left corner: fireballs rest on it, and a hero that
+/// reaches it has fallen.
+constexpr Box waterFloor(float left, float top, float w, float h) {
+  return {left, top, w, h, tags::kFall, solid(1, 0.3f, 0.1f)};
+}
+
 }  // namespace lumidor
