@@ -12,6 +12,7 @@
 #include "game/classes/Sound.h"
 #include "game/mundo01/bobbingSpikes.h"
 #include "game/mundo01/crumblingRocks.h"
+#include "game/mundo01/fireballs.h"
 #include "game/mundo01/levelSkeleton.h"
 
 namespace lumidor {
@@ -41,7 +42,8 @@ class FileLevel : public LevelSkeleton {
         pieces_(plan.pieces),
         cameraPlan_(plan.camera),
         spikes_(count(plan, PlanPiece::Kind::Spike)),
-        rocks_(game.tm, count(plan, PlanPiece::Kind::CrumblingRock)) {
+        rocks_(game.tm, count(plan, PlanPiece::Kind::CrumblingRock)),
+        fireballs_(count(plan, PlanPiece::Kind::Fireball)) {
     crumbling_.reserve(count(plan, PlanPiece::Kind::CrumblingRock));
   }
 
@@ -58,6 +60,14 @@ class FileLevel : public LevelSkeleton {
           p.picture.file = p.file.c_str();
           p.picture.tag = p.tag.c_str();
           crumbling_.push_back({eng::Ref<eng::DisplayObject>(add(group, p.picture)), p.crumbleMs});
+          break;
+        case Kind::Fireball:
+          fireballs_.add(engine_, group, p.fireball, tags::kFire,
+                         p.fromWater ? Fireballs::kFromWater : Fireballs::kBody);
+          break;
+        case Kind::WaterFloor:
+          p.box.tag = p.tag.c_str();
+          waterFloors_.emplace_back(add(group, p.box));
           break;
         case Kind::Picture:
         case Kind::Saw: {
@@ -106,6 +116,7 @@ class FileLevel : public LevelSkeleton {
   }
 
   void onFrame() override {
+    fireballs_.frame();
     if (!spikes_.empty()) {
       // A spike's kill hands the record over as it stands: it says "defeat" until the goal.
       if (!ended()) markDefeat();
@@ -117,6 +128,19 @@ class FileLevel : public LevelSkeleton {
 
   void onContact(const eng::CollisionEvent& e) override {
     if (e.phase != eng::ContactPhase::Began) return;
+    eng::DisplayObject* ball = nullptr;
+    // Switched after this listener returns: Box2D's world must not change during a contact.
+    if (e.between(tags::kWater, tags::kFire, nullptr, &ball) && fireballs_.holds(ball))
+      ball->body()->setSensor(false);
+    if (e.between(tags::kEnabledSensor, tags::kFire, nullptr, &ball) && fireballs_.holds(ball))
+      ball->body()->setSensor(true);
+    // A hero on a water floor lies out of sight behind the water: it has fallen as soon as it
+    // gets there.
+    eng::DisplayObject* floor = nullptr;
+    if (e.between(tags::kHero, tags::kFall, nullptr, &floor) &&
+        std::any_of(waterFloors_.begin(), waterFloors_.end(),
+                    [floor](const eng::Ref<eng::DisplayObject>& w) { return w.get() == floor; }))
+      fallSequence();
     eng::DisplayObject* rock = nullptr;
     if (!crumbling_.empty() && e.between(tags::kHero, tags::kRock, nullptr, &rock)) {
       for (const Crumbling& c : crumbling_)
@@ -152,6 +176,8 @@ class FileLevel : public LevelSkeleton {
   };
   std::vector<Crumbling> crumbling_;
   CrumblingRocks rocks_;
+  Fireballs fireballs_;
+  std::vector<eng::Ref<eng::DisplayObject>> waterFloors_;
 };
 
 }  // namespace

@@ -29,7 +29,7 @@ constexpr const char* kKnownTags[] = {tags::kGoal,        tags::kStartBlock,
                                       tags::kBigStone,    tags::kBottomLine,
                                       tags::kEnemy,       tags::kPad1,
                                       tags::kPad2,        tags::kInvisibleBlock3,
-                                      tags::kMiniFloor};
+                                      tags::kMiniFloor,   tags::kEnabledSensor};
 
 // Places stay near the screen, sizes within a wide world, so no value can overflow a body.
 constexpr double kMaxPlace = 10000;
@@ -139,7 +139,7 @@ eng::Color colour(const Field& f) {
 }
 
 eng::BodyDef body(const Field& f) {
-  f.object({"type", "density", "friction", "bounce", "radius", "fixedRotation"});
+  f.object({"type", "density", "friction", "bounce", "radius", "fixedRotation", "sensor"});
   eng::BodyDef def;
   if (f.has("type"))
     def.type = f["type"].oneOf({"static", "dynamic"}) == "static" ? eng::BodyType::Static
@@ -152,6 +152,7 @@ eng::BodyDef body(const Field& f) {
     if (*def.radius <= 0) f["radius"].refuse("out of range (above 0)");
   }
   if (f.has("fixedRotation")) def.fixedRotation = f["fixedRotation"].flag();
+  if (f.has("sensor")) def.isSensor = f["sensor"].flag();
   return def;
 }
 
@@ -202,9 +203,9 @@ std::string pictureFile(const Field& f, const PictureCheck& exists) {
 PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
   if (!f.value().is_object()) f.refuse("not an object");
   if (!f.has("piece")) f.refuse("no \"piece\"");
-  const std::string kind =
-      f["piece"].oneOf({"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls",
-                        "camera", "spike", "spring", "saw", "crumblingRock"});
+  const std::string kind = f["piece"].oneOf({"picture", "box", "key", "rocks", "goal", "startBlock",
+                                             "hero", "controls", "camera", "spike", "spring", "saw",
+                                             "crumblingRock", "fireball", "waterFloor"});
   PlanPiece p;
   if (kind == "spike") {
     f.object({"piece", "x", "y", "tag", "bob", "layer"});
@@ -237,6 +238,18 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
     p.file = p.picture.file;
     p.tag = p.picture.tag;
     p.crumbleMs = f.number("ms", 1, 600000, kCrumbleMs);
+  } else if (kind == "fireball") {
+    f.object({"piece", "x", "y", "leap", "stroke", "fromWater", "layer"});
+    p.kind = PlanPiece::Kind::Fireball;
+    p.fireball = {f["x"].place(), f["y"].place(),
+                  -static_cast<float>(f.number("leap", 0, kMaxSize, 350)),
+                  static_cast<float>(f.number("stroke", 0, 10, 2))};
+    if (f.has("fromWater")) p.fromWater = f["fromWater"].flag();
+  } else if (kind == "waterFloor") {
+    f.object({"piece", "left", "top", "w", "h", "layer"});
+    p.kind = PlanPiece::Kind::WaterFloor;
+    p.box = waterFloor(f["left"].place(), f["top"].place(), f["w"].size(), f["h"].size());
+    p.tag = p.box.tag;
   } else if (kind == "picture") {
     f.object({"piece", "file", "w", "h", "x", "y", "tag", "body", "scale", "rotation", "orbit",
               "chain", "gate", "layer"});
@@ -393,6 +406,11 @@ LevelPlan readPlan(const Field& top, const PictureCheck& exists) {
                      [](const DeadlyContact& d) { return d.tag == tags::kSpikedWheel; }))
       s.deadly.push_back({tags::kSpikedWheel, kCrushDeath});
   }
+  // Fireballs burn as level 6's do unless the file's "deadly" says otherwise.
+  if (count(PlanPiece::Kind::Fireball) > 0 &&
+      std::none_of(s.deadly.begin(), s.deadly.end(),
+                   [](const DeadlyContact& d) { return d.tag == tags::kFire; }))
+    s.deadly.push_back({tags::kFire, kPlainDeath});
   if (count(PlanPiece::Kind::StartBlock) > 0 && !s.startBlock)
     pieces.refuse("a \"startBlock\" with \"startBlock\": null");
   return plan;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/mundo01/bobbingSpikes.h"
+#include "game/mundo01/fireballs.h"
 #include "game/mundo01/levelPieces.h"
 #include "game/mundo01/levelSkeleton.h"
 
@@ -36,6 +37,8 @@ struct PlanPiece {
     Spike,
     Saw,
     CrumblingRock,
+    Fireball,
+    WaterFloor,
   };
   Kind kind = Kind::Picture;
   std::string file;   ///< a picture's file under the assets, "img/..."
@@ -46,9 +49,11 @@ struct PlanPiece {
   OverlapSpike spike{};  ///< its tag points into the string above once built
   std::optional<Orbit> orbit;
   std::vector<TweenLink> chain;
-  bool gate = false;     ///< taking a key raises it
-  double crumbleMs = 0;  ///< a crumbling rock's time under the hero
-  int layer = 0;         ///< the camera's layer (1 front .. kCameraLayers); 0: not scrolled
+  bool gate = false;  ///< taking a key raises it
+  Fireball fireball{};
+  bool fromWater = false;  ///< a fireball that is solid only once it has met water
+  double crumbleMs = 0;    ///< a crumbling rock's time under the hero
+  int layer = 0;           ///< the camera's layer (1 front .. kCameraLayers); 0: not scrolled
 };
 
 /// A scrolling level's view: it follows the hero, each layer moving by its ratio.

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         Kill{"saw", onFloor(100, R"({"piece": "saw", "x": 150, "y": 284,
                                       "orbit": {"x": 150, "y": 284, "rx": 60, "kx": 5}})"),
              false, true, true},
+        // A fireball falling on the hero burns him as level 6's do.
+        Kill{"fireball", onFloor(100, R"({"piece": "fireball", "x": 100, "y": 150, "leap": 0})"),
+             false, true, false},
         Kill{"saw with its own death",
              onFloor(100, R"({"piece": "saw", "x": 150, "y": 284,
                                "orbit": {"x": 150, "y": 284, "rx": 60, "kx": 5}})",
@@ -154,6 +157,60 @@ TEST(HazardKinds, ACrumblingRockGivesWayItsTimeAfterTheFirstTouch) {
     EXPECT_EQ(!rock.get() || rock->isRemoved(), c.gone) << c.name;
     // Carried by the rock, or fallen onto the floor once it went.
     EXPECT_EQ(run->hero()->y() > 270, c.gone) << c.name;
+  }
+}
+
+struct Leaps {
+  const char* name;
+  std::string pieces;
+  bool throughShelf;  ///< it fell through the shelf under its drop to the water floor
+};
+
+TEST(HazardKinds, AFireballLeapsAgainEachTimeItComesToRest) {
+  const std::string shelf = R"({"piece": "box", "left": 250, "top": 150, "w": 100, "h": 10})";
+  const std::string water =
+      R"({"piece": "box", "left": 0, "top": 200, "w": 480, "h": 60, "tag": "water",
+          "body": {"sensor": true}}, {"piece": "waterFloor", "left": 250, "top": 262, "w": 100,
+          "h": 1})";
+  const Leaps cases[] = {
+      {"on the shelf", shelf + R"(, {"piece": "fireball", "x": 300, "y": 100})", false},
+      {"from water",
+       shelf + ", " + water + R"(, {"piece": "fireball", "x": 300, "y": 100, "fromWater": true})",
+       true},
+  };
+  for (const Leaps& c : cases) {
+    auto run = play(onFloor(20, c.pieces));
+    const std::vector<eng::DisplayObject*> balls = run->tagged("fire");
+    ASSERT_EQ(balls.size(), 1u) << c.name;
+    const eng::Ref<eng::DisplayObject> ball(*balls[0]);
+    int leaps = 0;
+    float lowest = 0, lastVy = 0;
+    for (int f = 0; f < 300; ++f) {
+      run->t.frames(1);
+      if (!ball.get() || !ball->body()) break;
+      const float vy = ball->body()->linearVelocity().y;
+      leaps += lastVy > -1 && vy < -300;
+      lastVy = vy;
+      lowest = std::max(lowest, ball->y());
+    }
+    EXPECT_GE(leaps, 3) << c.name;
+    EXPECT_FALSE(run->level()->ended()) << c.name;
+    EXPECT_EQ(lowest > 200, c.throughShelf) << c.name;
+  }
+}
+
+// Set down on it, not bounced off it: the fall comes at the touch, not on leaving.
+TEST(HazardKinds, AHeroReachingAWaterFloorHasFallen) {
+  for (const char* kind : {"waterFloor", "box"}) {
+    auto run = play(onFloor(
+        100,
+        std::string(R"({"piece": ")") + kind + R"(", "left": 0, "top": 200, "w": 480, "h": 1})", "",
+        193));
+    const bool fell = run->runToEnd(30);
+    EXPECT_EQ(fell, kind == std::string("waterFloor")) << kind;
+    if (!fell) continue;
+    EXPECT_EQ(run->level()->record()->status, "angry.png");
+    EXPECT_EQ(run->playCount("sounds/arg.ogg"), 0);
   }
 }
 
