@@ -15,6 +15,7 @@ WorldAnchor::WorldAnchor(b2World& game, bool byHand)
   world_->SetContinuousPhysics(game.GetContinuousPhysics());
   world_->SetSubStepping(game.GetSubStepping());
   copies_.reserve(static_cast<std::size_t>(game.GetBodyCount()));
+  moves_.reserve(static_cast<std::size_t>(game.GetBodyCount()));
   for (const b2Body* b = game.GetBodyList(); b; b = b->GetNext()) {
     b2BodyDef def;
     def.type = b->GetType();
@@ -63,7 +64,8 @@ WorldAnchor::WorldAnchor(b2World& game, bool byHand)
   }
 }
 
-double WorldAnchor::frame(b2World& game, int substeps) {
+WorldAnchor::Seconds WorldAnchor::frame(b2World& game, int substeps) {
+  moves_.clear();
   if (byHand_) {
     // Only bodies the game still has are visited: a removed one's copy stays where it was.
     for (const b2Body* b = game.GetBodyList(); b; b = b->GetNext()) {
@@ -72,14 +74,21 @@ double WorldAnchor::frame(b2World& game, int substeps) {
       if (it == copies_.end()) continue;
       b2Body* copy = it->second;
       if (copy->GetPosition() == b->GetPosition() && copy->GetAngle() == b->GetAngle()) continue;
-      copy->SetTransform(b->GetPosition(), b->GetAngle());
-      copy->SetAwake(true);
+      moves_.push_back({copy, b->GetPosition(), b->GetAngle()});
     }
   }
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (const Move& m : moves_) {
+    m.copy->SetTransform(m.position, m.angle);
+    m.copy->SetAwake(true);
+  }
+  const auto moved = Clock::now();
   const float dt = 1.0f / (30.0f * static_cast<float>(substeps));
-  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < substeps; ++i) world_->Step(dt, 8, 3);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto stepped = Clock::now();
+  return {std::chrono::duration<double>(moved - start).count(),
+          std::chrono::duration<double>(stepped - moved).count()};
 }
 
 }  // namespace table

@@ -16,13 +16,24 @@ class WorldAnchor {
   /// Copies every body of `game` as it is now (type, place, speed, fixtures) and its joints.
   /// `byHand`: each frame, the static and kinematic copies follow where the game put its own.
   WorldAnchor(b2World& game, bool byHand);
-  /// Follows the game's hand-moved bodies (untimed), then steps `substeps` times as the game
-  /// does; returns the seconds the steps took.
-  double frame(b2World& game, int substeps);
+  struct Seconds {
+    double moves = 0;  ///< Box2D putting the hand-moved copies where the game put its own
+    double steps = 0;
+  };
+  /// Finds where the game moved its hand-moved bodies (untimed), moves their copies there with
+  /// SetTransform as the game does, then steps `substeps` times as the game does. The moves
+  /// are Box2D's work as much as the steps: the game pays them inside its frame too.
+  Seconds frame(b2World& game, int substeps);
 
  private:
+  struct Move {
+    b2Body* copy;
+    b2Vec2 position;
+    float angle;
+  };
   std::unique_ptr<b2World> world_;
   std::unordered_map<const b2Body*, b2Body*> copies_;  // the game's body to its copy
+  std::vector<Move> moves_;
   bool byHand_;
 };
 

@@ -3,7 +3,7 @@
 //   update   headless frames (input, clock, timers, tweens, listeners, physics) against the
 //            time Box2D's step takes inside those same frames, and against a fresh world
 //            of the level's bodies stepped beside it (what the game moves by hand moved
-//            there too); mallocs per steady frame
+//            there too, those moves timed with its steps); mallocs per steady frame
 //   render   CPU time of every thread (Mesa's GL threads included) per frame in a real window,
 //            against the SDL calls our renderer made for that frame, made again alone; the
 //            worst frame's overdraw (pixels asked to be filled over the window's)
@@ -218,7 +218,7 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
   }
   // The same frames of the level again and again, entered afresh each time: a few microseconds
   // a frame move with the machine's load, the median of the repetitions much less.
-  std::vector<double> ours, step, moved, still;
+  std::vector<double> ours, step, moved, moves, still;
   std::uint64_t mallocs = 0;
   for (int rep = 0; rep < kUpdateReps; ++rep) {
     if (run.route || (row.level && rep > 0)) run.again();
@@ -227,7 +227,7 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
     double total = 0;
     // The level's bodies as they are now, in worlds of their own (made before the count).
     table::WorldAnchor byHand(e.physics.raw(), true), unmoved(e.physics.raw(), false);
-    double byHandSec = 0, unmovedSec = 0;
+    double byHandSec = 0, movesSec = 0, unmovedSec = 0;
     std::uint64_t anchorMallocs = 0;  // not the game's
     if (rep == 0) armStacks();
     const std::uint64_t m0 = table::mallocCalls();
@@ -237,8 +237,10 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
       e.runFrame();
       total += wallSeconds() - t0;
       const std::uint64_t m1 = table::mallocCalls();
-      byHandSec += byHand.frame(e.physics.raw(), e.physics.substeps());
-      unmovedSec += unmoved.frame(e.physics.raw(), e.physics.substeps());
+      const table::WorldAnchor::Seconds a = byHand.frame(e.physics.raw(), e.physics.substeps());
+      byHandSec += a.moves + a.steps;
+      movesSec += a.moves;
+      unmovedSec += unmoved.frame(e.physics.raw(), e.physics.substeps()).steps;
       anchorMallocs += table::mallocCalls() - m1;
     }
     mallocs += table::mallocCalls() - m0 - anchorMallocs;
@@ -247,6 +249,7 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
     ours.push_back(total / kUpdateFrames * 1e3);
     step.push_back((e.physics.stepSeconds() - step0) / kUpdateFrames * 1e3);
     moved.push_back(byHandSec / kUpdateFrames * 1e3);
+    moves.push_back(movesSec / kUpdateFrames * 1e3);
     still.push_back(unmovedSec / kUpdateFrames * 1e3);
   }
   const double o = median(ours), s = median(step);
@@ -254,6 +257,7 @@ void measureUpdate(const table::SceneRow& row, Heaviest& heaviest) {
   const double m = median(moved), u = median(still);
   if (row.level) {
     add(row.name, "update us/frame vs rebuilt world", o * 1e3, m * 1e3, "<= 1.2x", o <= 1.2 * m);
+    add(row.name, "  of it, Box2D moving bodies by hand", median(moves) * 1e3, 0);
     add(row.name, "  rebuilt world, none moved by hand", u * 1e3, 0);
   }
   const double perFrame = static_cast<double>(mallocs) / (kUpdateReps * kUpdateFrames);
