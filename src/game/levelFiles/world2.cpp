@@ -45,18 +45,11 @@ LevelPlace world2Place(int n) {
 int registerWorld2(Game& game, const fs::path& folder) {
   const fs::path assetDir = game.engine.options.assetDir;
   int registered = 0;
-  int missingFrom = 0;  // the first of the missing levels since the last file found
   for (int n = 1; n <= kWorld2Levels; ++n) {
     const fs::path file = world2File(folder, n);
+    // Levels are made out of order: a missing file is one not made yet, wherever it falls.
     std::error_code ec;
-    if (!fs::exists(file, ec)) {
-      if (missingFrom == 0) missingFrom = n;
-      continue;
-    }
-    for (int gap = missingFrom; gap != 0 && gap < n; ++gap)
-      game.log(world2Scene(gap) + ": no level file " + world2File(folder, gap).filename().string() +
-               "; it stays locked");
-    missingFrom = 0;
+    if (!fs::exists(file, ec)) continue;
     std::string line;
     std::optional<LevelPlan> plan = loadLevelFile(file, assetDir, line);
     if (!plan) {

@@ -114,15 +114,15 @@ TEST_F(World2, TheMapOpensWhatRowTwoHoldsAndWorldOnesEndOpensTheFirst) {
   }
 }
 
-TEST_F(World2, AMissingOrRefusedFileLeavesItsLevelLockedWithOneLine) {
+TEST_F(World2, AMissingOrRefusedFileLeavesItsLevelLocked) {
   boot({1, 3}, gridRows({1}, {1, 1, 1, 1}));
   test::writeText(world2File(folder.path(), 4), R"({"version": 1})");
   registered = registerWorld2(t.game(), folder.path());
   EXPECT_EQ(registered, 2);
-  EXPECT_TRUE(t.logged("mundo02.fase2: no level file fase2.json"));
   EXPECT_TRUE(t.logged("fase4.json': hero: missing"));
-  // Nothing after the last file is missing: levels 5 to 15 are simply not made yet.
-  EXPECT_FALSE(t.logged("mundo02.fase5"));
+  // Levels are made out of order: a missing one, before a file or after the last, is simply
+  // not made yet.
+  EXPECT_FALSE(t.logged("no level file"));
   t.gotoScene("mapaFases2");
   EXPECT_TRUE(openOnMap(1));
   EXPECT_FALSE(openOnMap(2));
