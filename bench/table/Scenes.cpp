@@ -25,6 +25,8 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo01.fase13_2", true, "fase13_2-win", false},
       // World 2's levels follow their person routes.
       {"mundo02.fase1", true, "mundo02-fase1-person", false},
+      {"mundo02.fase11", true, "mundo02-fase11-person", true},
+      {"mundo02.fase12", true, "mundo02-fase12-person", true},
   };
   return rows;
 }
