@@ -38,13 +38,19 @@ nlohmann::json gridRows(std::vector<int> row1, std::vector<int> row2) {
 
 class World2 : public ::testing::Test {
  protected:
-  /// Writes the levels' files, boots and registers world 2 from them.
+  World2() {
+    // The game's pictures and sounds, and world 2 made of this test's files alone.
+    fs::create_directory_symlink(fs::path(LUMIDOR_ASSET_DIR) / "img", assets / "img");
+    fs::create_directory_symlink(fs::path(LUMIDOR_ASSET_DIR) / "sounds", assets / "sounds");
+    fs::create_directories(folder());
+  }
+  fs::path folder() const { return world2Folder(assets.path()); }
+  /// Writes the levels' files and boots, which registers world 2 from them.
   void boot(std::initializer_list<int> levels, const nlohmann::json& grid = nullptr) {
-    for (int n : levels) test::writeText(world2File(folder.path(), n), kDropIntoGoal);
+    for (int n : levels) test::writeText(world2File(folder(), n), kDropIntoGoal);
     if (!grid.is_null()) t.write("level.json", grid.dump());
     t.registerScene("test", [](eng::Group&, eng::Group&) {});
     t.boot("test");
-    registered = registerWorld2(t.game(), folder.path());
   }
   void winLevel(int n) {
     t.gotoScene(world2Scene(n));
@@ -69,9 +75,8 @@ class World2 : public ::testing::Test {
     return button && button->file() == "img/unlocked02.png";
   }
 
-  TestGame t;
-  TempDir folder;
-  int registered = 0;
+  TempDir assets;
+  TestGame t{{.assetDir = assets.path()}};
 };
 
 TEST_F(World2, EachWinOpensTheNextButtonOfRowTwoAndNextLeadsThere) {
@@ -119,6 +124,11 @@ TEST_F(World2, AMissingOrRefusedFileLeavesItsLevelLocked) {
   test::writeText(world2File(folder.path(), 4), R"({"version": 1})");
   registered = registerWorld2(t.game(), folder.path());
   EXPECT_EQ(registered, 2);
+TEST_F(World2, AMissingOrRefusedFileLeavesItsLevelLockedWithOneLine) {
+  test::writeText(world2File(folder(), 4), R"({"version": 1})");
+  boot({1, 3}, gridRows({1}, {1, 1, 1, 1}));
+  EXPECT_EQ(registerWorld2(t.game(), folder()), 2);
+  EXPECT_TRUE(t.logged("mundo02.fase2: no level file fase2.json"));
   EXPECT_TRUE(t.logged("fase4.json': hero: missing"));
   // Levels are made out of order: a missing one, before a file or after the last, is simply
   // not made yet.
