@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"mundo01.fase13_2", "fase13_2-win", 1.75},
                       LevelCase{"mundo02.fase1", "mundo02-fase1-person"},
                       LevelCase{"mundo02.fase2", "mundo02-fase2-person"},
-                      LevelCase{"mundo02.fase3", "mundo02-fase3-person"}),
+                      LevelCase{"mundo02.fase3", "mundo02-fase3-person"},
+                      LevelCase{"mundo02.fase4", "mundo02-fase4-person"}),
     eng::test::PrintedName{});
 
 class ScreenOverdraw : public ::testing::TestWithParam<std::string> {};
