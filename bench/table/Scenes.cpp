@@ -30,6 +30,7 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo02.fase2", true, "mundo02-fase2-person", false},
       {"mundo02.fase3", true, "mundo02-fase3-person", false},
       {"mundo02.fase4", true, "mundo02-fase4-person", false},
+      {"mundo02.fase5", true, "mundo02-fase5-person", false},
   };
   return rows;
 }

@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"mundo02.fase1", "mundo02-fase1-person"},
                       LevelCase{"mundo02.fase2", "mundo02-fase2-person"},
                       LevelCase{"mundo02.fase3", "mundo02-fase3-person"},
-                      LevelCase{"mundo02.fase4", "mundo02-fase4-person"}),
+                      LevelCase{"mundo02.fase4", "mundo02-fase4-person"},
+                      LevelCase{"mundo02.fase5", "mundo02-fase5-person"}),
     eng::test::PrintedName{});
 
 class ScreenOverdraw : public ::testing::TestWithParam<std::string> {};
