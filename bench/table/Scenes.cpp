@@ -31,6 +31,7 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo02.fase3", true, "mundo02-fase3-person", false},
       {"mundo02.fase4", true, "mundo02-fase4-person", false},
       {"mundo02.fase5", true, "mundo02-fase5-person", false},
+      {"mundo02.fase6", true, "mundo02-fase6-person", false},
   };
   return rows;
 }
