@@ -32,6 +32,7 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo02.fase4", true, "mundo02-fase4-person", false},
       {"mundo02.fase5", true, "mundo02-fase5-person", false},
       {"mundo02.fase6", true, "mundo02-fase6-person", false},
+      {"mundo02.fase7", true, "mundo02-fase7-person", false},
   };
   return rows;
 }
