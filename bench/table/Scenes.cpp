@@ -33,6 +33,7 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo02.fase7", true, "mundo02-fase7-person", false},
       {"mundo02.fase11", true, "mundo02-fase11-person", true},
       {"mundo02.fase12", true, "mundo02-fase12-person", true},
+      {"mundo02.fase13", true, "mundo02-fase13-person", true},
   };
   return rows;
 }
