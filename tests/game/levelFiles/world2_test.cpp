@@ -120,15 +120,9 @@ TEST_F(World2, TheMapOpensWhatRowTwoHoldsAndWorldOnesEndOpensTheFirst) {
 }
 
 TEST_F(World2, AMissingOrRefusedFileLeavesItsLevelLocked) {
-  boot({1, 3}, gridRows({1}, {1, 1, 1, 1}));
-  test::writeText(world2File(folder.path(), 4), R"({"version": 1})");
-  registered = registerWorld2(t.game(), folder.path());
-  EXPECT_EQ(registered, 2);
-TEST_F(World2, AMissingOrRefusedFileLeavesItsLevelLockedWithOneLine) {
   test::writeText(world2File(folder(), 4), R"({"version": 1})");
   boot({1, 3}, gridRows({1}, {1, 1, 1, 1}));
   EXPECT_EQ(registerWorld2(t.game(), folder()), 2);
-  EXPECT_TRUE(t.logged("mundo02.fase2: no level file fase2.json"));
   EXPECT_TRUE(t.logged("fase4.json': hero: missing"));
   // Levels are made out of order: a missing one, before a file or after the last, is simply
   // not made yet.
