@@ -13,8 +13,10 @@ namespace lumidor {
 
 namespace {
 
-constexpr float kPanelW = 300, kPanelTop = 6, kRowH = 12.5f, kSize = 10;
-constexpr std::array<float, 4> kColumnX{-110, -40, 40, 110};  // from the centre
+// Below the end picture's banner and above the buttons, in two blocks of rows side by side.
+constexpr float kPanelW = 448, kPanelTop = 110, kRowH = 11, kSize = 9, kPad = 4;
+constexpr float kBlockW = kPanelW / 2;
+constexpr std::array<float, 4> kColumnX{20, 72, 132, 192};  // from a block's left
 constexpr eng::Color kPanel{20, 28, 48, 225};
 constexpr eng::Color kPlain{235, 235, 245, 255};
 constexpr eng::Color kAhead{67, 199, 67, 255};
@@ -34,35 +36,41 @@ std::string levelLabel(const std::string& scene) {
 
 void showWorldSplits(eng::Display& display, eng::Group& group, const WorldRun::Result& result) {
   const float cx = config::kContentWidth / 2;
-  const float h = kRowH * static_cast<float>(result.rows.size() + 4) + 8;
-  eng::RoundedRect& panel =
-      display.newRoundedRect(group, cx - kPanelW / 2, kPanelTop, kPanelW, h, 8);
+  const float left = cx - kPanelW / 2;
+  const std::size_t perBlock = (result.rows.size() + 1) / 2;
+  const float h = kRowH * static_cast<float>(perBlock + 1) + 2 * kRowH + 3 * kPad + 2;
+  eng::RoundedRect& panel = display.newRoundedRect(group, left, kPanelTop, kPanelW, h, 8);
   panel.paint.fill = kPanel;
-  float y = kPanelTop + 4;
-  auto cell = [&](const std::string& text, std::size_t column, eng::Color colour) -> eng::Text& {
+  auto cell = [&](const std::string& text, std::size_t block, std::size_t column, float y,
+                  eng::Color colour) -> eng::Text& {
     eng::Text& t = display.newText(group, text, 0, y, kSize, true);
-    t.setX(cx + kColumnX[column]);
+    t.setX(left + kBlockW * static_cast<float>(block) + kColumnX[column]);
     t.color = colour;
     return t;
   };
-  cell("Level", 0, kPlain);
-  cell("Time", 1, kPlain);
-  cell("Split", 2, kPlain);
-  cell(result.best ? "Best run" : "", 3, kPlain);
-  for (const WorldRun::Row& row : result.rows) {
-    y += kRowH;
-    cell(levelLabel(row.split.scene), 0, kPlain);
-    cell(frameTime(row.split.time), 1, row.bestSegment && result.best ? kGold : kPlain);
-    eng::Text& at = cell(frameTime(row.at), 2, kPlain);
+  const float top = kPanelTop + kPad;
+  for (std::size_t block = 0; block < 2; ++block) {
+    cell("Level", block, 0, top, kPlain);
+    cell("Time", block, 1, top, kPlain);
+    cell("Split", block, 2, top, kPlain);
+    cell(result.best ? "Best run" : "", block, 3, top, kPlain);
+  }
+  for (std::size_t i = 0; i < result.rows.size(); ++i) {
+    const WorldRun::Row& row = result.rows[i];
+    const std::size_t block = i / perBlock;
+    const float y = top + kRowH * static_cast<float>(i % perBlock + 1);
+    cell(levelLabel(row.split.scene), block, 0, y, kPlain);
+    cell(frameTime(row.split.time), block, 1, y, row.bestSegment && result.best ? kGold : kPlain);
+    eng::Text& at = cell(frameTime(row.at), block, 2, y, kPlain);
     at.myName = "split." + row.split.scene;
     if (row.delta) {
       const std::uint64_t size =
           static_cast<std::uint64_t>(*row.delta < 0 ? -*row.delta : *row.delta);
-      cell(*row.delta < 0 ? frameDifference(0, size) : frameDifference(size, 0), 3,
+      cell(*row.delta < 0 ? frameDifference(0, size) : frameDifference(size, 0), block, 3, y,
            *row.delta <= 0 ? kAhead : kBehind);
     }
   }
-  y += kRowH * 1.5f;
+  float y = top + kRowH * static_cast<float>(perBlock + 1) + kPad;
   std::string total = "World " + frameTime(result.time);
   if (result.best) total += "   best " + frameTime(*result.best);
   if (result.newBest && result.best) total += "   new best!";
