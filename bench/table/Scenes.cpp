@@ -23,14 +23,15 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo01.fase12", true, "fase12-win", true},
       {"mundo01.fase13", true, "fase13-win", false},
       {"mundo01.fase13_2", true, "fase13_2-win", false},
-      // World 2's levels follow their person routes.
+      // World 2's levels follow their person routes; those that end before the measured frames
+      // do get the walk, on their start block out of every hazard's reach.
       {"mundo02.fase1", true, "mundo02-fase1-person", false},
       {"mundo02.fase2", true, "mundo02-fase2-person", false},
       {"mundo02.fase3", true, "mundo02-fase3-person", false},
-      {"mundo02.fase4", true, "mundo02-fase4-person", false},
-      {"mundo02.fase5", true, "mundo02-fase5-person", false},
+      {"mundo02.fase4", true, nullptr, false},
+      {"mundo02.fase5", true, nullptr, false},
       {"mundo02.fase6", true, "mundo02-fase6-person", false},
-      {"mundo02.fase7", true, "mundo02-fase7-person", false},
+      {"mundo02.fase7", true, nullptr, false},
       {"mundo02.fase11", true, "mundo02-fase11-person", true},
       {"mundo02.fase12", true, "mundo02-fase12-person", true},
       {"mundo02.fase13", true, "mundo02-fase13-person", true},
