@@ -52,7 +52,9 @@ void checkValues(const lumidor::Settings& s) {
   for (const eng::Binding& b : lumidor::keyBindings(keys)) {
     if (b.input == "escape") check(b.key.empty() || b.key == lumidor::kBackKey);
     if (isArrow(b.input) || b.pressesFocus) check(b.key != lumidor::kBackKey);
-    if (b.key == lumidor::kBackKey)
+    // A key goes back only as one of Back's (the pad's buttons have their own table).
+    const bool padInput = b.input.rfind("pad_", 0) == 0 || b.input.rfind("stick_", 0) == 0;
+    if (b.key == lumidor::kBackKey && !padInput)
       check(b.input == "back" || b.input == back[0] || b.input == back[1]);
   }
 }
