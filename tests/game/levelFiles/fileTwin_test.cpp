@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/Game.h"
 #include "game/levelFiles/fileLevel.h"
+#include "game/levelFiles/levelWriter.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 #include "support/Headless.h"
@@ -33,8 +34,12 @@ struct Played {
   std::string heroPath;  ///< "x,y" of every frame the level ran
 };
 
-// The run; the level in its scene's place is the file's when `fromFile`.
-Played play(const Twin& twin, bool fromFile) {
+enum class From { Code, File, FileWrittenBack };
+
+// The run; the level in its scene's place is the file's, or the file's as the editor would
+// write it again.
+Played play(const Twin& twin, From from) {
+  const bool fromFile = from != From::Code;
   Played played;
   eng::test::TempDir out;
   const fs::path trace = out.path() / "trace.jsonl";
@@ -51,10 +56,17 @@ Played play(const Twin& twin, bool fromFile) {
     const std::string scene = "mundo01.fase" + std::to_string(twin.level);
     if (fromFile) {
       std::string line;
-      const auto plan =
-          loadLevelFile(tests / "levels" / twin.file, h.engine->options.assetDir, line);
+      auto plan = loadLevelFile(tests / "levels" / twin.file, h.engine->options.assetDir, line);
       EXPECT_TRUE(plan) << line;
       if (!plan) return played;
+      if (from == From::FileWrittenBack) {
+        LevelFileError error;
+        const auto again = parseLevelFile(
+            writeLevelFile(*plan), [](std::string_view) { return true; }, error);
+        EXPECT_TRUE(again) << error.field << ": " << error.why;
+        if (!again) return played;
+        *plan = *again;
+      }
       const LevelSettings world1 = LevelSettings::forLevel(twin.level);
       const LevelPlace place{.sceneName = scene,
                              .nextPhase = world1.nextPhase,
@@ -81,12 +93,20 @@ Played play(const Twin& twin, bool fromFile) {
 class FileTwin : public ::testing::TestWithParam<Twin> {};
 
 TEST_P(FileTwin, WinsWithTheSameTrace) {
-  const Played cpp = play(GetParam(), false);
+  const Played cpp = play(GetParam(), From::Code);
   ASSERT_NE(cpp.trace.find("\"status\":\"happy.png\""), std::string::npos)
       << "the replay no longer wins";
-  const Played file = play(GetParam(), true);
+  const Played file = play(GetParam(), From::File);
   EXPECT_EQ(file.trace, cpp.trace);
   EXPECT_EQ(file.heroPath, cpp.heroPath);
+}
+
+TEST_P(FileTwin, WrittenBackWinsWithTheSameTrace) {
+  const Played file = play(GetParam(), From::File);
+  ASSERT_NE(file.trace.find("\"status\":\"happy.png\""), std::string::npos);
+  const Played written = play(GetParam(), From::FileWrittenBack);
+  EXPECT_EQ(written.trace, file.trace);
+  EXPECT_EQ(written.heroPath, file.heroPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FileTwin,
