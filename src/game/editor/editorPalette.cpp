@@ -1,0 +1,105 @@
+#include "game/editor/editorPalette.h"
+
+#include <vector>
+
+#include "game/mundo01/hazardPieces.h"
+#include "game/mundo01/tags.h"
+
+namespace lumidor {
+
+namespace {
+
+PlanPiece picture(const char* file, float w, float h, std::optional<eng::BodyDef> body) {
+  PlanPiece p;
+  p.kind = PlanPiece::Kind::Picture;
+  p.file = file;
+  p.picture = Picture{nullptr, w, h, 0, 0};
+  p.picture.body = body;
+  return p;
+}
+
+PlanPiece box(float w, float h) {
+  PlanPiece p;
+  p.kind = PlanPiece::Kind::Box;
+  p.box = Box{-w / 2, -h / 2, w, h};
+  return p;
+}
+
+PlanPiece key() {
+  PlanPiece p;
+  p.kind = PlanPiece::Kind::Key;
+  return p;
+}
+
+PlanPiece gate() {
+  PlanPiece p = picture("img/fase6/grade.png", 43, 67, eng::BodyDef{});
+  p.gate = true;
+  return p;
+}
+
+PlanPiece hazard(const char* file, float w, float h, float radius, Orbit path) {
+  PlanPiece p = picture(file, w, h, eng::BodyDef{.radius = radius});
+  p.tag = tags::kSpikedWheel;
+  p.orbit = path;
+  return p;
+}
+
+// A platform sliding 80 points right and back, two seconds each way.
+PlanPiece slider() {
+  PlanPiece p = picture("img/pedraMaior.png", 83, 11, eng::BodyDef{});
+  p.chain = {TweenLink{.time = 2000, .x = 80.0f}, TweenLink{.time = 2000, .x = 0.0f}};
+  return p;
+}
+
+PlanPiece spike() {
+  PlanPiece p;
+  p.kind = PlanPiece::Kind::Spike;
+  p.tag = tags::kSpike1;
+  return p;
+}
+
+PlanPiece fromPicture(PlanPiece::Kind kind, const Picture& picture, std::optional<Orbit> path) {
+  PlanPiece p;
+  p.kind = kind;
+  p.picture = picture;
+  p.file = picture.file;
+  p.tag = picture.tag;
+  p.orbit = path;
+  return p;
+}
+
+std::vector<PaletteEntry> entries() {
+  using Role = PaletteEntry::Role;
+  return {
+      {"Floor", Role::Piece, picture("img/pedraMaior.png", 83, 11, eng::BodyDef{})},
+      {"Rock", Role::Piece, picture("img/pedra.png", 30, 10, eng::BodyDef{})},
+      {"Box", Role::Piece, box(40, 40)},
+      {"Picture", Role::Piece, picture("img/fase4/miniChao.png", 86, 90, std::nullopt)},
+      {"Spiked wheel", Role::Piece,
+       hazard("img/rodaEspinho.png", 22, 23, 8, Orbit{.rx = 40, .kx = 3, .spin = 6}),
+       tags::kSpikedWheel},
+      {"Gear", Role::Piece,
+       hazard("img/fase5/engrenagem.png", 70, 68, 32, Orbit{.ry = 30, .ky = 2, .spin = 4}),
+       tags::kSpikedWheel},
+      {"Moving floor", Role::Piece, slider()},
+      {"Saw", Role::Piece,
+       fromPicture(PlanPiece::Kind::Saw, saw(0, 0), Orbit{.rx = 40, .kx = 3, .spin = 6}),
+       tags::kSpikedWheel},
+      {"Spike", Role::Piece, spike()},
+      {"Spring", Role::Piece, fromPicture(PlanPiece::Kind::Picture, spring(0, 0), std::nullopt)},
+      {"Key", Role::Piece, key()},
+      {"Gate", Role::Piece, gate()},
+      {"Hero start", Role::Hero},
+      {"Goal", Role::Goal},
+      {"Start block", Role::StartBlock},
+  };
+}
+
+}  // namespace
+
+std::span<const PaletteEntry> palette() {
+  static const std::vector<PaletteEntry> kEntries = entries();
+  return kEntries;
+}
+
+}  // namespace lumidor
