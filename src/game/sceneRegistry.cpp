@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "game/Game.h"
+#include "game/editor/editorScene.h"
 #include "game/levelFiles/levelFile.h"
 #include "game/levelFiles/world2.h"
 #include "game/scenes.h"
@@ -47,9 +48,11 @@ constexpr SceneEntry kScenes[] = {
 void registerScenes(Game& game) {
   for (const SceneEntry& entry : kScenes) game.registerScene(entry.name, entry.make);
   registerWorld2(game, world2Folder(game.engine.options.assetDir));
+  registerEditor(game);
 }
 
 bool isSceneName(std::string_view name, const std::filesystem::path& assetDir, std::string& why) {
+  if (name == kEditorScene) return true;
   for (const SceneEntry& entry : kScenes)
     if (name == entry.name) return true;
   const int n = world2Level(name);

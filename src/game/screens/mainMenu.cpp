@@ -18,6 +18,7 @@
 #include "game/config.h"
 #include "game/desktop/keyBindings.h"
 #include "game/desktop/settings/SettingsMenu.h"
+#include "game/editor/editorScene.h"
 #include "game/scenes.h"
 
 namespace lumidor {
@@ -173,6 +174,19 @@ void mainMenu::buildControls(eng::Group& group) {
   rating.setTouchListener(onEnded([this] {
     game_.sound.clickDefault();
     slideIn(kRatingPanel);
+  }));
+
+  // The level editor, under the links.
+  eng::Display& display = game_.engine.display;
+  eng::RoundedRect& editor = display.newRoundedRect(
+      group, kEditor.x - kEditor.w / 2, kEditor.y - kEditor.h / 2, kEditor.w, kEditor.h, 5);
+  editor.paint.fill = {255, 255, 255, 230};
+  eng::Text& editorLabel = display.newText(group, "Editor", 0, 0, 10, true);
+  editorLabel.color = kPanelText;
+  editorLabel.setPosition(kEditor.x, kEditor.y);
+  editor.setTouchListener(onEnded([this] {
+    game_.sound.clickDefault();
+    game_.gotoScene(kEditorScene);
   }));
 
   // Keys start on Play.

@@ -36,6 +36,7 @@ class mainMenu : public eng::Scene {
   static constexpr Place kSocial{"img/icon_facebook.png", 29, 30, 24, 112};
   static constexpr Place kVideo{"img/icon_youtube.png", 29, 30, 24, 152};
   static constexpr Place kRating{"img/icon_star.png", 29, 30, 24, 192};
+  static constexpr Place kEditor{nullptr, 44, 20, 24, 232};
   static constexpr Place kSoundOn{"img/icon_sound_on.png", 27, 22, 456, 16};
   static constexpr Place kSoundOff{"img/icon_sound_off.png", 31, 22, 456, 16};
 

@@ -17,6 +17,7 @@
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/timeAttack/WorldRun.h"
 #include "game/desktop/timeAttack/frameTime.h"
+#include "game/editor/editorScene.h"
 #include "game/levelFiles/world2.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
@@ -83,7 +84,8 @@ void reloadScene::showResult(eng::Group& group) {
   eng::Display& display = game_.engine.display;
   const float cx = game_._W / 2;
   const bool won = record_->status.value_or("") == kHappy;
-  const bool blocked = record_->blockBtnNext.value_or(false);
+  // A test play leads back to its editor, lost or won.
+  const bool blocked = record_->blockBtnNext.value_or(false) && record_->nextPhase != kEditorScene;
 
   // The backdrop, the face, the buttons and the score line, backdrop at the back.
   eng::Image& background = display.newImage(group, "img/perdeu.png", 590, 370);
