@@ -104,6 +104,13 @@ constexpr Button kButtons[] = {
 
 float snapped(float v) { return std::round(v / kGrid) * kGrid; }
 
+constexpr float kHandle = 5;  // how near the corner a touch takes the resize handle
+
+bool resizable(const LevelPlan& plan, std::size_t piece) {
+  const Kind k = plan.pieces.at(piece).kind;
+  return k == Kind::Picture || k == Kind::Box;
+}
+
 void placeLeft(eng::Text& text, float left) { text.setPosition(left + text.width() / 2, text.y()); }
 
 // Where a moving piece stands at the preview's clocks, as the level would move it.
@@ -518,6 +525,11 @@ void EditorScene::redraw() {
     mark.paint.fill = {0, 0, 0, 0};
     mark.paint.stroke = kSelection;
     mark.paint.strokeWidth = 1.5f;
+    if (resizable(level(), *s.selected)) {
+      eng::Rect& corner = game_.engine.display.newRect(*pieces_, b.xMax - 3, b.yMax - 3, 6, 6);
+      corner.paint.fill = kSelection;
+      handle_ = corner;
+    }
   }
   showStatus();
 }
@@ -690,25 +702,40 @@ bool EditorScene::onTouch(const eng::TouchEvent& e) {
   EditorSession& s = *session_;
   const eng::Vec2 at{e.x + s.scrollX, e.y};
   switch (e.phase) {
-    case eng::TouchPhase::Began:
+    case eng::TouchPhase::Began: {
       if (e.y < kTopH || e.y > kH - kBarH) return false;
-      drag_ = {e.id, {snapped(at.x), snapped(at.y)}, pieceAt(level(), at)};
+      const eng::Vec2 from{snapped(at.x), snapped(at.y)};
+      // The selection's corner handle resizes it; anywhere on a piece picks that piece up.
+      if (s.selected && resizable(level(), *s.selected)) {
+        const eng::Bounds b = boundsOf(level(), *s.selected);
+        if (std::abs(at.x - b.xMax) <= kHandle && std::abs(at.y - b.yMax) <= kHandle) {
+          drag_ = {e.id, from, s.selected, true};
+          return true;
+        }
+      }
+      drag_ = {e.id, from, pieceAt(level(), at)};
       s.selected = drag_.piece;
       if (!drag_.piece) {
-        s.cursor = {std::clamp(snapped(at.x), 0.0f, kEditorWorldWidth),
-                    std::clamp(snapped(at.y), 0.0f, kH)};
+        s.cursor = {std::clamp(from.x, 0.0f, kEditorWorldWidth), std::clamp(from.y, 0.0f, kH)};
         scrollToCursor();
       }
       redraw();
       return true;
-    case eng::TouchPhase::Moved:
+    }
+    case eng::TouchPhase::Moved: {
       if (e.id != drag_.id || !drag_.piece) return false;
       // Only the drawing follows the finger; the level changes once, when it is let go.
-      if (eng::DisplayObject* obj = drawnPiece(*drag_.piece)) {
+      const eng::Vec2 by{snapped(at.x) - drag_.from.x, snapped(at.y) - drag_.from.y};
+      eng::DisplayObject* obj = drag_.resizing ? handle_.get() : drawnPiece(*drag_.piece);
+      if (obj && drag_.resizing) {
+        const eng::Bounds b = boundsOf(level(), *drag_.piece);
+        obj->setPosition(b.xMax + by.x, b.yMax + by.y);
+      } else if (obj) {
         const eng::Vec2 c = placeOf(level(), *drag_.piece);
-        obj->setPosition(c.x + snapped(at.x) - drag_.from.x, c.y + snapped(at.y) - drag_.from.y);
+        obj->setPosition(c.x + by.x, c.y + by.y);
       }
       return true;
+    }
     case eng::TouchPhase::Ended:
     case eng::TouchPhase::Cancelled: {
       if (e.id != drag_.id) return false;
@@ -716,7 +743,15 @@ bool EditorScene::onTouch(const eng::TouchEvent& e) {
       drag_ = {};
       if (d.piece && e.phase == eng::TouchPhase::Ended) {
         const eng::Vec2 by{snapped(at.x) - d.from.x, snapped(at.y) - d.from.y};
-        s.history.run([&](LevelPlan& plan) { return moveBy(plan, *d.piece, by); });
+        s.history.run([&](LevelPlan& plan) {
+          if (!d.resizing) return moveBy(plan, *d.piece, by);
+          // The corner follows the finger: the opposite one stays where it was.
+          const eng::Bounds before = boundsOf(plan, *d.piece);
+          if (!resizeBy(plan, *d.piece, by.x, by.y)) return false;
+          const eng::Bounds after = boundsOf(plan, *d.piece);
+          moveBy(plan, *d.piece, {before.xMin - after.xMin, before.yMin - after.yMin});
+          return true;
+        });
       }
       redraw();
       return true;

@@ -140,8 +140,10 @@ class EditorScene : public eng::Scene {
     int id = -1;
     eng::Vec2 from{};
     std::optional<std::size_t> piece;
+    bool resizing = false;  ///< by the selection's corner handle
   };
   Drag drag_;
+  eng::Ref<eng::Rect> handle_;
   eng::ListenerId keyListener_ = 0, touchListener_ = 0, frameListener_ = 0;
 };
 

@@ -103,7 +103,7 @@ TEST_F(EditorTest, LeavingForTheMenuAndComingBackKeepsTheLevel) {
   EXPECT_EQ(pieces(), blank);
 }
 
-TEST_F(EditorTest, ADragMovesAPieceAlongTheGridAsOneStep) {
+TEST_F(EditorTest, ADragMovesAPieceAlongTheGridAsOneStepAndItsCornerResizesIt) {
   t.pressKey("e");
   t.pressKey("e");  // a box
   t.pressKey("enter");
@@ -120,6 +120,16 @@ TEST_F(EditorTest, ADragMovesAPieceAlongTheGridAsOneStep) {
   t.pressKey("z");
   EXPECT_EQ(placeOf(level(), box).x, 240);
   EXPECT_EQ(pieces(), box + 1);
+  // Its corner handle (at 260, 180 now) resizes it, the opposite corner staying.
+  t.touch(eng::TouchPhase::Began, 259, 181);
+  t.frames(1);
+  t.touch(eng::TouchPhase::Ended, 281, 188);
+  t.frames(1);
+  const eng::Bounds b = boundsOf(level(), box);
+  EXPECT_EQ(b.xMin, 220);
+  EXPECT_EQ(b.yMin, 140);
+  EXPECT_EQ(b.xMax, 280);
+  EXPECT_EQ(b.yMax, 190);
 }
 
 TEST_F(EditorTest, ASaveThatCannotBeMadeSaysSoAndLosesNothing) {
