@@ -11,9 +11,10 @@
 #include "game/SceneRecord.h"
 #include "game/classes/Sound.h"
 #include "game/desktop/keyBindings.h"
-#include "game/editor/testPlayProof.h"
+#include "game/desktop/runs/Runs.h"
 #include "game/levelFiles/fileLevel.h"
 #include "game/levelFiles/levelWriter.h"
+#include "game/myLevels/proof.h"
 
 namespace lumidor {
 
@@ -234,10 +235,20 @@ void EditorScene::takeResult() {
   EditorSession& s = *session_;
   const bool won = record->status == "happy.png";
   s.status = won ? "Won the test play" : "Lost the test play";
-  // Only a win of the saved level, from its own start, shows it can be won.
+  // Only a win of the saved level, from its own start, shows it can be won: it is kept as
+  // the level's proof.
   const bool proof = won && s.play.fromStart && s.play.version && s.savedVersion &&
-                     *s.play.version == *s.savedVersion && *s.savedVersion == s.history.version();
-  if (proof) testPlayWon(game_, levelPath(game_.engine.platform.documentsDir(), s.name));
+                     *s.play.version == *s.savedVersion && *s.savedVersion == s.history.version() &&
+                     game_.runs.lastRunWon();
+  if (!proof) {
+    if (won) s.status += "; S then T keeps a proof";
+  } else if (std::string why;
+             recordProof(game_, levelPath(game_.engine.platform.documentsDir(), s.name),
+                         game_.runs.lastRun(), why)) {
+    s.status += ": proof kept";
+  } else {
+    s.status += ": no proof kept, " + why;
+  }
   s.play = {};
 }
 

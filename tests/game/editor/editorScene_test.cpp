@@ -13,6 +13,7 @@
 
 #include "../../support/TestGame.h"
 #include "game/levelFiles/levelFile.h"
+#include "game/myLevels/proof.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/screens/mainMenu.h"
 
@@ -65,6 +66,8 @@ TEST(EditorReplay, MakesALevelThatAFreshRunWinsWithTheTestPlay) {
   for (const PlanPiece& p : plan->pieces) orbits += p.orbit.has_value();
   EXPECT_EQ(orbits, 1u);
   ASSERT_EQ(plan->settings.deadly.size(), 1u);
+  // The win is kept beside the file as its proof.
+  EXPECT_TRUE(proofHolds(readText(saved), saved));
 
   const int replayed =
       runGame("--data-dir '" + (dir / "fresh").string() + "' --level '" + saved.string() +
