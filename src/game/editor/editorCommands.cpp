@@ -72,6 +72,7 @@ eng::Vec2 placeOf(const LevelPlan& plan, std::size_t piece) {
   switch (p.kind) {
     case Kind::Picture:
     case Kind::Saw:
+    case Kind::CrumblingRock:
       return {p.picture.cx, p.picture.cy};
     case Kind::Box:
       return {p.box.left + p.box.w / 2, p.box.top + p.box.h / 2};
@@ -99,6 +100,7 @@ eng::Bounds boundsOf(const LevelPlan& plan, std::size_t piece) {
   const eng::Vec2 c = placeOf(plan, piece);
   switch (p.kind) {
     case Kind::Saw:
+    case Kind::CrumblingRock:
     case Kind::Picture: {
       // A turned picture covers the box around its turned corners.
       const float w = p.picture.w * p.picture.scale, h = p.picture.h * p.picture.scale;
@@ -193,6 +195,7 @@ bool moveBy(LevelPlan& plan, std::size_t piece, eng::Vec2 by) {
   switch (p.kind) {
     case Kind::Picture:
     case Kind::Saw:
+    case Kind::CrumblingRock:
       p.picture.cx += by.x;
       p.picture.cy += by.y;
       if (p.orbit) {

@@ -68,6 +68,12 @@ PlanPiece fromPicture(PlanPiece::Kind kind, const Picture& picture, std::optiona
   return p;
 }
 
+PlanPiece crumbling() {
+  PlanPiece p = fromPicture(PlanPiece::Kind::CrumblingRock, crumblingRock(0, 0), std::nullopt);
+  p.crumbleMs = kCrumbleMs;
+  return p;
+}
+
 std::vector<PaletteEntry> entries() {
   using Role = PaletteEntry::Role;
   return {
@@ -82,16 +88,18 @@ std::vector<PaletteEntry> entries() {
        hazard("img/fase5/engrenagem.png", 70, 68, 32, Orbit{.ry = 30, .ky = 2, .spin = 4}),
        tags::kSpikedWheel},
       {"Moving floor", Role::Piece, slider()},
-      {"Saw", Role::Piece,
-       fromPicture(PlanPiece::Kind::Saw, saw(0, 0), Orbit{.rx = 40, .kx = 3, .spin = 6}),
-       tags::kSpikedWheel},
-      {"Spike", Role::Piece, spike()},
-      {"Spring", Role::Piece, fromPicture(PlanPiece::Kind::Picture, spring(0, 0), std::nullopt)},
       {"Key", Role::Piece, key()},
       {"Gate", Role::Piece, gate()},
       {"Hero start", Role::Hero},
       {"Goal", Role::Goal},
       {"Start block", Role::StartBlock},
+      // The hazards a level shares with world 1's.
+      {"Saw", Role::Piece,
+       fromPicture(PlanPiece::Kind::Saw, saw(0, 0), Orbit{.rx = 40, .kx = 3, .spin = 6}),
+       tags::kSpikedWheel},
+      {"Spike", Role::Piece, spike()},
+      {"Spring", Role::Piece, fromPicture(PlanPiece::Kind::Picture, spring(0, 0), std::nullopt)},
+      {"Crumbling rock", Role::Piece, crumbling()},
   };
 }
 

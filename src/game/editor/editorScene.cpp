@@ -568,6 +568,7 @@ void EditorScene::drawPiece(eng::Group& group, std::size_t index) {
       break;
     }
     case Kind::Saw:
+    case Kind::CrumblingRock:
     case Kind::Picture: {
       eng::Image& img = image(p.file, p.picture.w, p.picture.h);
       img.setScale(p.picture.scale, p.picture.scale);

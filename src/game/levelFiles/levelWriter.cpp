@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/tags.h"
 
 namespace lumidor {
@@ -114,6 +115,10 @@ ordered piece(const PlanPiece& p) {
       }
       break;
     }
+    case Kind::CrumblingRock:
+      o = {{"piece", "crumblingRock"}, {"x", number(p.picture.cx)}, {"y", number(p.picture.cy)}};
+      if (p.crumbleMs != kCrumbleMs) o["ms"] = number(p.crumbleMs);
+      break;
     case Kind::Saw:
       // The rest of a saw is the saw's own: only its place and its path are the level's.
       o = {{"piece", "saw"}, {"x", number(p.picture.cx)}, {"y", number(p.picture.cy)}};

@@ -52,6 +52,8 @@ constexpr const char* kEveryField = R"({
     {"piece": "spike", "x": 12, "y": 20},
     {"piece": "saw", "x": 170, "y": 180, "orbit": {"x": 100, "y": 180, "rx": 70, "kx": 5, "spin": 6}},
     {"piece": "saw", "x": 10, "y": 18},
+    {"piece": "crumblingRock", "x": 580, "y": 150, "ms": 300},
+    {"piece": "crumblingRock", "x": 58, "y": 15},
     {"piece": "hero", "layer": 1},
     {"piece": "startBlock"},
     {"piece": "controls"}
