@@ -15,6 +15,7 @@ constexpr eng::Vec2 kDefaultStartBlock{0, 160};
 // The sizes the level skeleton draws these at.
 constexpr eng::Vec2 kHeroSize{10, 10}, kGoalSize{70, 60}, kBlockSize{90, 30}, kKeySize{10, 12};
 constexpr eng::Vec2 kRockSize{30, 10}, kSpikeSize{24, 15};
+constexpr eng::Vec2 kFireballSize{10, 10};
 // A new motion's reach and a chain link's shortest time.
 constexpr float kSwing = 40;
 constexpr double kShortestLink = 250;
@@ -75,7 +76,10 @@ eng::Vec2 placeOf(const LevelPlan& plan, std::size_t piece) {
     case Kind::CrumblingRock:
       return {p.picture.cx, p.picture.cy};
     case Kind::Box:
+    case Kind::WaterFloor:
       return {p.box.left + p.box.w / 2, p.box.top + p.box.h / 2};
+    case Kind::Fireball:
+      return {p.fireball.cx, p.fireball.cy};
     case Kind::Key:
       return p.at;
     case Kind::Spike:
@@ -110,7 +114,10 @@ eng::Bounds boundsOf(const LevelPlan& plan, std::size_t piece) {
       return around(c, {cw, ch});
     }
     case Kind::Box:
+    case Kind::WaterFloor:
       return {p.box.left, p.box.top, p.box.left + p.box.w, p.box.top + p.box.h};
+    case Kind::Fireball:
+      return around(c, kFireballSize);
     case Kind::Key:
       return around(c, kKeySize);
     case Kind::Spike:
@@ -208,8 +215,13 @@ bool moveBy(LevelPlan& plan, std::size_t piece, eng::Vec2 by) {
       }
       break;
     case Kind::Box:
+    case Kind::WaterFloor:
       p.box.left += by.x;
       p.box.top += by.y;
+      break;
+    case Kind::Fireball:
+      p.fireball.cx += by.x;
+      p.fireball.cy += by.y;
       break;
     case Kind::Key:
       shift(p.at);
@@ -253,7 +265,7 @@ bool resizeBy(LevelPlan& plan, std::size_t piece, float dw, float dh) {
     pic.h = h;
     return true;
   }
-  if (p.kind == Kind::Box) {
+  if (p.kind == Kind::Box || p.kind == Kind::WaterFloor) {
     Box& b = p.box;
     const float w = grown(b.w, dw), h = grown(b.h, dh);
     if (w == b.w && h == b.h) return false;

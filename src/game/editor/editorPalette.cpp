@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/mundo01/fireballs.h"
 #include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/tags.h"
 
@@ -74,6 +75,21 @@ PlanPiece crumbling() {
   return p;
 }
 
+PlanPiece fireball() {
+  PlanPiece p;
+  p.kind = PlanPiece::Kind::Fireball;
+  p.fireball = Fireball{0, 0, -350};
+  return p;
+}
+
+PlanPiece water(float w, float h) {
+  PlanPiece p;
+  p.kind = PlanPiece::Kind::WaterFloor;
+  p.box = waterFloor(-w / 2, -h / 2, w, h);
+  p.tag = p.box.tag;
+  return p;
+}
+
 std::vector<PaletteEntry> entries() {
   using Role = PaletteEntry::Role;
   return {
@@ -100,6 +116,8 @@ std::vector<PaletteEntry> entries() {
       {"Spike", Role::Piece, spike()},
       {"Spring", Role::Piece, fromPicture(PlanPiece::Kind::Picture, spring(0, 0), std::nullopt)},
       {"Crumbling rock", Role::Piece, crumbling()},
+      {"Fireball", Role::Piece, fireball()},
+      {"Water floor", Role::Piece, water(100, 10)},
   };
 }
 

@@ -109,7 +109,7 @@ constexpr float kHandle = 5;  // how near the corner a touch takes the resize ha
 
 bool resizable(const LevelPlan& plan, std::size_t piece) {
   const Kind k = plan.pieces.at(piece).kind;
-  return k == Kind::Picture || k == Kind::Box;
+  return k == Kind::Picture || k == Kind::Box || k == Kind::WaterFloor;
 }
 
 void placeLeft(eng::Text& text, float left) { text.setPosition(left + text.width() / 2, text.y()); }
@@ -593,6 +593,18 @@ void EditorScene::drawPiece(eng::Group& group, std::size_t index) {
     case Kind::Key:
       made = &image("img/fase5/key.png", 10, 12);
       break;
+    case Kind::Fireball: {
+      eng::Circle& ball = display.newCircle(group, c.x, c.y, 5);
+      ball.paint.fill = {255, 120, 0, 255};
+      made = &ball;
+      break;
+    }
+    case Kind::WaterFloor: {
+      eng::Rect& r = display.newRect(group, p.box.left, p.box.top, p.box.w, p.box.h);
+      r.paint.fill = {30, 90, 200, 150};
+      made = &r;
+      break;
+    }
     case Kind::Hero: {
       eng::Rect& r = display.newRect(group, c.x - 5, c.y - 5, 10, 10);
       r.paint.fill = {255, 140, 0, 255};

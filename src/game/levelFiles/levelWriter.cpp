@@ -28,6 +28,9 @@ ordered number(double d) {
   return d;
 }
 
+// A fireball's leap when the file names none, points a second upward.
+constexpr float kDefaultLeap = 350;
+
 ordered point(eng::Vec2 p) { return ordered{{"x", number(p.x)}, {"y", number(p.y)}}; }
 
 ordered body(const eng::BodyDef& b) {
@@ -39,6 +42,7 @@ ordered body(const eng::BodyDef& b) {
   if (b.bounce != plain.bounce) o["bounce"] = number(b.bounce);
   if (b.radius) o["radius"] = number(*b.radius);
   if (b.fixedRotation) o["fixedRotation"] = true;
+  if (b.isSensor) o["sensor"] = true;
   return o;
 }
 
@@ -115,6 +119,21 @@ ordered piece(const PlanPiece& p) {
       }
       break;
     }
+    case Kind::Fireball: {
+      const Fireball& f = p.fireball;
+      o = {{"piece", "fireball"}, {"x", number(f.cx)}, {"y", number(f.cy)}};
+      if (-f.leap != kDefaultLeap) o["leap"] = number(-f.leap);
+      if (f.strokeWidth != Fireball{}.strokeWidth) o["stroke"] = number(f.strokeWidth);
+      if (p.fromWater) o["fromWater"] = true;
+      break;
+    }
+    case Kind::WaterFloor:
+      o = {{"piece", "waterFloor"},
+           {"left", number(p.box.left)},
+           {"top", number(p.box.top)},
+           {"w", number(p.box.w)},
+           {"h", number(p.box.h)}};
+      break;
     case Kind::CrumblingRock:
       o = {{"piece", "crumblingRock"}, {"x", number(p.picture.cx)}, {"y", number(p.picture.cy)}};
       if (p.crumbleMs != kCrumbleMs) o["ms"] = number(p.crumbleMs);

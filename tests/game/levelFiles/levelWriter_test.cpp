@@ -54,6 +54,10 @@ constexpr const char* kEveryField = R"({
     {"piece": "saw", "x": 10, "y": 18},
     {"piece": "crumblingRock", "x": 580, "y": 150, "ms": 300},
     {"piece": "crumblingRock", "x": 58, "y": 15},
+    {"piece": "fireball", "x": 60, "y": 160, "leap": 370, "stroke": 3, "fromWater": true},
+    {"piece": "fireball", "x": 6, "y": 16},
+    {"piece": "waterFloor", "left": -50, "top": 270, "w": 630, "h": 1},
+    {"piece": "box", "left": 1, "top": 2, "w": 3, "h": 4, "tag": "water", "body": {"sensor": true}},
     {"piece": "hero", "layer": 1},
     {"piece": "startBlock"},
     {"piece": "controls"}
