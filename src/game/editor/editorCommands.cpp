@@ -101,7 +101,14 @@ eng::Vec2 placeOf(const LevelPlan& plan, std::size_t piece) {
 
 eng::Bounds boundsOf(const LevelPlan& plan, std::size_t piece) {
   const PlanPiece& p = plan.pieces.at(piece);
-  const eng::Vec2 c = placeOf(plan, piece);
+  eng::Vec2 c = placeOf(plan, piece);
+  // A piece on an orbit stands where the level's first frame puts it.
+  if (p.orbit && p.orbit->rx != 0)
+    c.x = static_cast<float>(p.orbit->cx + p.orbit->rx * std::cos(p.orbit->px));
+  if (p.orbit && p.orbit->ry != 0)
+    c.y = static_cast<float>(p.orbit->cy + p.orbit->ry * std::sin(p.orbit->py));
+  if (p.kind == Kind::Spike && p.spike.bob)
+    c.y = static_cast<float>(p.spike.bob->centre + p.spike.bob->reach);
   switch (p.kind) {
     case Kind::Saw:
     case Kind::CrumblingRock:

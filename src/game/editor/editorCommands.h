@@ -21,7 +21,8 @@ inline constexpr float kEditorWorldWidth = 4800;
 /// A new level: the start block and the hero on it at the left, the goal at the right.
 LevelPlan blankLevel();
 
-/// Where a piece stands (its centre), and the rectangle it covers, in world points.
+/// Where a piece stands (its centre), and the rectangle it covers as the level starts (a piece
+/// on an orbit where its path begins), in world points.
 eng::Vec2 placeOf(const LevelPlan& plan, std::size_t piece);
 eng::Bounds boundsOf(const LevelPlan& plan, std::size_t piece);
 /// Whether the piece can be picked up at all (not the controls or the camera).

@@ -755,8 +755,8 @@ bool EditorScene::onTouch(const eng::TouchEvent& e) {
         const eng::Bounds b = boundsOf(level(), *drag_.piece);
         obj->setPosition(b.xMax + by.x, b.yMax + by.y);
       } else if (obj) {
-        const eng::Vec2 c = placeOf(level(), *drag_.piece);
-        obj->setPosition(c.x + by.x, c.y + by.y);
+        const eng::Bounds b = boundsOf(level(), *drag_.piece);
+        obj->setPosition((b.xMin + b.xMax) / 2 + by.x, (b.yMin + b.yMax) / 2 + by.y);
       }
       return true;
     }

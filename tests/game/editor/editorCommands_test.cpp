@@ -59,6 +59,8 @@ TEST(EditorCommands, AMoveTakesTheMotionAlong) {
   EXPECT_EQ(*plan.pieces[slider].chain[0].x, 210);  // 80 to the right of where it stands
   EXPECT_EQ(*plan.pieces[slider].chain[1].x, 130);
   EXPECT_FALSE(moveBy(plan, wheel, {0, 0}));
+  // It is picked up where it is drawn: at the start of its swing, 40 to the right.
+  EXPECT_EQ(pieceAt(plan, {170, 90}), wheel);
 }
 
 TEST(EditorCommands, TheHeroGoalAndStartBlockStandWhereTheSettingsSay) {
