@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kLongestName = 40;
 constexpr const char* kSuffix = ".json";
 
 // The width and height a PNG's header gives, or nothing for a file that is not one.
@@ -35,7 +34,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const fs::path& f
 }  // namespace
 
 bool levelNameOk(const std::string& name) {
-  if (name.empty() || name.size() > kLongestName) return false;
+  if (name.empty() || name.size() > kLongestLevelName) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_';

@@ -3,6 +3,7 @@
 // Where the editor keeps the player's levels: "levels/NAME.json" in the documents folder, each
 // saved atomically, and the game's own pictures a level may show.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace lumidor {
 inline constexpr const char* kLevelsFolder = "levels";
 
 /// A level's name is its file's: letters, digits, '-' and '_', 1 to 40 of them.
+inline constexpr std::size_t kLongestLevelName = 40;
 bool levelNameOk(const std::string& name);
 /// "levels/NAME.json" under `documents`.
 std::filesystem::path levelPath(const std::filesystem::path& documents, const std::string& name);

@@ -1,6 +1,7 @@
 #include "game/editor/editorScene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <system_error>
 
@@ -81,11 +82,12 @@ constexpr KeyCommand kKeys[] = {
     {"n", false, Command::New},
     {"t", false, Command::TestPlay},
     {"g", false, Command::TestPlayHere},
+    {"f2", false, Command::Rename},
 };
 
 constexpr const char* kHelp[] = {
     "Arrows: cursor   Q/E: piece   Enter: place   Tab/C: select   I J K L: move (Shift: size)"
-    "   , .: turn   Del: delete",
+    "   , .: turn   Del: delete   F2: name",
     "M: motion   9/0: its reach   7/8: its speed   F: picture   V: preview   Z/Y: undo/redo"
     "   S: save   O: open   N: new   T: test   G: test from the cursor"};
 
@@ -417,6 +419,10 @@ void EditorScene::run(Command command) {
       s.selected.reset();
       s.status = "New level";
       break;
+    case Command::Rename:
+      typing_ = "";
+      s.status = "Name: _";
+      break;
     case Command::TestPlay:
       testPlay(false);
       return;
@@ -707,6 +713,10 @@ bool EditorScene::onKey(const eng::KeyEvent& e) {
     return true;
   }
   if (e.phase != eng::KeyPhase::Down) return true;
+  if (typing_) {
+    typeName(key, e.keyName == kBackKey && key != "backspace");
+    return true;
+  }
   if (e.keyName == kBackKey) {
     run(Command::Leave);
     return true;
@@ -718,6 +728,34 @@ bool EditorScene::onKey(const eng::KeyEvent& e) {
     }
   }
   return false;
+}
+
+void EditorScene::typeName(const std::string& key, bool back) {
+  EditorSession& s = *session_;
+  std::string& name = *typing_;
+  const bool letter = key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]));
+  if (back) {
+    typing_.reset();
+    s.status = "Name kept";
+  } else if (key == "enter") {
+    // Another level's file is never taken over by a rename.
+    const bool taken = name != s.name && std::filesystem::exists(
+                                             levelPath(game_.engine.platform.documentsDir(), name));
+    if (!levelNameOk(name) || taken) {
+      s.status = taken ? name + " is taken" : "Not a name";
+    } else {
+      s.name = name;
+      s.savedVersion.reset();  // not saved under this name yet
+      s.status = "Named " + name;
+    }
+    typing_.reset();
+  } else if (key == "backspace") {
+    if (!name.empty()) name.pop_back();
+  } else if ((letter || key == "-") && name.size() < kLongestLevelName) {
+    name += key == "-" ? (shift_ ? '_' : '-') : key[0];
+  }
+  if (typing_) s.status = "Name: " + name + "_";
+  redraw();
 }
 
 // The mouse (or a finger): a touch on a piece picks it up and drags it along the grid; one on

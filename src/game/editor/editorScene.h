@@ -84,6 +84,7 @@ enum class EditorCommand {
   New,
   TestPlay,
   TestPlayHere,
+  Rename,
   Leave,
 };
 
@@ -117,6 +118,9 @@ class EditorScene : public eng::Scene {
   void open(const std::string& name);
   void stepPreview();
   bool onKey(const eng::KeyEvent& e);
+  /// While a new name is typed: letters, digits, '-' and '_' (Shift and '-'), Backspace,
+  /// Enter to take it, Escape to keep the old one.
+  void typeName(const std::string& key, bool back);
   bool onTouch(const eng::TouchEvent& e);
 
   Game& game_;
@@ -136,6 +140,7 @@ class EditorScene : public eng::Scene {
   double previewPhase_ = 0;  ///< the orbits' clock
   double previewMs_ = 0;     ///< the chains' clock
   bool shift_ = false;
+  std::optional<std::string> typing_;  ///< the name being typed
   struct Drag {
     int id = -1;
     eng::Vec2 from{};

@@ -13,8 +13,8 @@
 
 #include "../../support/TestGame.h"
 #include "game/levelFiles/levelFile.h"
-#include "game/myLevels/proof.h"
 #include "game/mundo01/levelSkeleton.h"
+#include "game/myLevels/proof.h"
 #include "game/screens/mainMenu.h"
 
 namespace lumidor::test {
@@ -149,6 +149,35 @@ TEST_F(EditorTest, ASaveThatCannotBeMadeSaysSoAndLosesNothing) {
   const auto plan = loadLevelFile(t.file("levels/level1.json"), LUMIDOR_ASSET_DIR, line);
   ASSERT_TRUE(plan) << line;
   EXPECT_EQ(plan->pieces.size(), pieces());
+}
+
+TEST_F(EditorTest, ALevelIsRenamedByTypingButNeverOverAnother) {
+  fs::create_directories(t.file("levels"));
+  t.write("levels/taken.json", "{}");
+  auto type = [&](const std::string& keys) {
+    t.pressKey("f2");
+    for (char c : keys) t.pressKey(std::string(1, c));
+    t.pressKey("enter");
+  };
+  type("taken");
+  EXPECT_EQ(editor().session().status, "taken is taken");
+  EXPECT_EQ(editor().session().name, "level1");
+  t.pressKey("f2");
+  for (const char* k : {"j", "u", "m", "p", "x", "backspace", "-"}) t.pressKey(k);
+  t.key("left_shift", eng::KeyPhase::Down);
+  t.pressKey("-");
+  t.key("left_shift", eng::KeyPhase::Up);
+  t.pressKey("2");
+  t.pressKey("enter");
+  EXPECT_EQ(editor().session().name, "jump-_2");
+  t.pressKey("s");
+  EXPECT_TRUE(t.exists("levels/jump-_2.json"));
+  // Escape while typing keeps the name and stays in the editor.
+  t.pressKey("f2");
+  t.pressKey("q");
+  t.pressKey("escape");
+  EXPECT_EQ(t.sceneName(), kEditorScene);
+  EXPECT_EQ(editor().session().name, "jump-_2");
 }
 
 // From the cursor, over nothing: the hero starts there and falls, and the result screen's
