@@ -36,6 +36,7 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo02.fase11", true, "mundo02-fase11-person", true},
       {"mundo02.fase12", true, "mundo02-fase12-person", true},
       {"mundo02.fase13", true, "mundo02-fase13-person", true},
+      {"mundo02.fase14", true, "mundo02-fase14-person", true},
   };
   return rows;
 }
