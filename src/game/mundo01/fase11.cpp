@@ -14,6 +14,8 @@
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/crumblingRocks.h"
+#include "game/mundo01/hazardPieces.h"
+#include "game/mundo01/leapers.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 
@@ -136,25 +138,16 @@ constexpr Picture kSpikes[] = {spike(115), spike(310), spike(1170)};
 constexpr float kSpikeUpY = 148, kSpikeDownY = 170;
 
 // The fish lies in the gap between pillars 5 and 6 until the hero crosses "lineSensor1".
-constexpr Picture kFish{"img/fase11/peixe.png", 35,  24, 453, 200, tags::kFish,
-                        dynamic(1, 0.3f, 0.2f), 0.7f};
+constexpr Picture kFish = fish(453, 200);
 
 // Water balls, leaping from the first frame.
 constexpr eng::Vec2 kWaterBalls[] = {{1300, 160}, {1380, 160}, {1460, 160}};
-constexpr float kBallRadius = 5;
-constexpr eng::Color kBallFill{255, 187, 32, 255}, kBallStroke{232, 100, 6, 255};
 
 // The goal: a small flag on its own floor, the sensor in its middle.
 constexpr Picture kGoalFlag{"img/chegada2.png", 409, 450, 1660, 140, nullptr, std::nullopt, 0.12f};
 constexpr Box kGoalSensor{1665, 123, 10, 5, tags::kGoal};
 constexpr Box kGoalFloor{1635, 130, 50, 30};
 
-// Whatever comes to rest leaps again: up at 370 points a second, its sideways speed reversed.
-constexpr float kLeapSpeed = 370;
-// "At rest": the vertical speed within this many points a second of zero on two frames in a
-// row. A body lying on the bottom line keeps a tiny speed from the solver, so an exact zero may
-// never come; one frame is not enough either, as a leap passes through zero at its top.
-constexpr float kRestSpeed = 1;
 constexpr double kRockMs = 1000;  // a rock carries the hero this long after the first touch
 
 // ---- Its own behaviour ----------------------------------------------------------------------
@@ -178,9 +171,9 @@ class fase11 : public LevelSkeleton {
     }
     addAll(cam.layer(4), kSensorLines);
     add(cam.layer(4), kWorldArt);
-    fish_.obj = add(cam.layer(4), kFish);
+    fish_ = Leaper(add(cam.layer(4), kFish));
     for (std::size_t i = 0; i < std::size(kWaterBalls); ++i) {
-      balls_[i].obj = addWaterBall(cam.layer(4), kWaterBalls[i]);
+      balls_[i] = Leaper(addWaterBall(engine_, cam.layer(4), kWaterBalls[i]));
     }
     // Layer 5: pillars, wheels, the goal, then the start pillar and the rocks.
     for (std::size_t i = 1; i < std::size(kPillars); ++i) addPillar(cam.layer(5), kPillars[i]);
@@ -202,8 +195,8 @@ class fase11 : public LevelSkeleton {
   }
 
   void onFrame() override {
-    leapWhenAtRest(fish_, fishActive_);
-    for (Leaper& ball : balls_) leapWhenAtRest(ball, true);
+    fish_.frame(fishActive_);
+    for (Leaper& ball : balls_) ball.frame(true);
     // The view follows last: the hero and the hazards have moved.
     if (camera_) camera_->track();
   }
@@ -222,41 +215,12 @@ class fase11 : public LevelSkeleton {
   }
 
  private:
-  struct Leaper {
-    eng::Ref<eng::DisplayObject> obj;
-    float lastVy = 0;  // built at rest
-  };
-
   void addPillar(eng::Group& layer, const Pillar& p) {
     eng::Rect& r = engine_.display.newRect(layer, p.left, p.top, p.w, p.h);
     r.paint.fill = p.fill;
     r.setVisible(p.shown);
     r.myName = tags::kStartBlock;
     engine_.physics.addBody(r, kSolid);
-  }
-
-  eng::Circle& addWaterBall(eng::Group& layer, eng::Vec2 c) {
-    eng::Circle& ball = engine_.display.newCircle(layer, c.x, c.y, kBallRadius);
-    ball.paint.fill = kBallFill;
-    ball.paint.stroke = kBallStroke;
-    ball.paint.strokeWidth = 2;
-    ball.myName = tags::kWaterBall;
-    engine_.physics.addBody(
-        ball, eng::BodyDef{.type = eng::BodyType::Dynamic, .bounce = 0, .radius = kBallRadius});
-    return ball;
-  }
-
-  void leapWhenAtRest(Leaper& l, bool active) {
-    eng::DisplayObject* obj = l.obj.get();
-    if (!obj || !obj->body()) return;
-    eng::Body& body = *obj->body();
-    const eng::Vec2 v = body.linearVelocity();
-    const bool atRest = std::abs(v.y) <= kRestSpeed && std::abs(l.lastVy) <= kRestSpeed;
-    l.lastVy = v.y;
-    if (active && atRest) {
-      body.setLinearVelocity(-v.x, -kLeapSpeed);
-      l.lastVy = -kLeapSpeed;
-    }
   }
 
   void jumpWheel(eng::DisplayObject* w) {

@@ -34,4 +34,10 @@ constexpr Box waterFloor(float left, float top, float w, float h) {
   return {left, top, w, h, tags::kFall, solid(1, 0.3f, 0.1f)};
 }
 
+/// A fish by its centre, drawn at 0.7: it lies in the water until woken, then leaps whenever
+/// it comes to rest (see Leaper).
+constexpr Picture fish(float cx, float cy) {
+  return {"img/fase11/peixe.png", 35, 24, cx, cy, tags::kFish, dynamic(1, 0.3f, 0.2f), 0.7f};
+}
+
 }  // namespace lumidor
