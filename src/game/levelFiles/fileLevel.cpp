@@ -13,6 +13,7 @@
 #include "game/mundo01/bobbingSpikes.h"
 #include "game/mundo01/crumblingRocks.h"
 #include "game/mundo01/fireballs.h"
+#include "game/mundo01/leapers.h"
 #include "game/mundo01/levelSkeleton.h"
 
 namespace lumidor {
@@ -44,6 +45,7 @@ class FileLevel : public LevelSkeleton {
         spikes_(count(plan, PlanPiece::Kind::Spike)),
         rocks_(game.tm, count(plan, PlanPiece::Kind::CrumblingRock)),
         fireballs_(count(plan, PlanPiece::Kind::Fireball)) {
+    leapers_.reserve(count(plan, PlanPiece::Kind::Fish) + count(plan, PlanPiece::Kind::WaterBall));
     crumbling_.reserve(count(plan, PlanPiece::Kind::CrumblingRock));
   }
 
@@ -68,6 +70,15 @@ class FileLevel : public LevelSkeleton {
         case Kind::WaterFloor:
           p.box.tag = p.tag.c_str();
           waterFloors_.emplace_back(add(group, p.box));
+          break;
+        case Kind::Fish:
+          p.picture.file = p.file.c_str();
+          p.picture.tag = p.tag.c_str();
+          leapers_.emplace_back(add(group, p.picture));
+          hasFish_ = true;
+          break;
+        case Kind::WaterBall:
+          leapers_.emplace_back(addWaterBall(engine_, group, p.at));
           break;
         case Kind::Picture:
         case Kind::Saw: {
@@ -117,6 +128,10 @@ class FileLevel : public LevelSkeleton {
 
   void onFrame() override {
     fireballs_.frame();
+    for (Leaper& l : leapers_) {
+      const eng::DisplayObject* obj = l.get();
+      l.frame(fishAwake_ || !obj || obj->myName != tags::kFish);
+    }
     if (!spikes_.empty()) {
       // A spike's kill hands the record over as it stands: it says "defeat" until the goal.
       if (!ended()) markDefeat();
@@ -128,6 +143,10 @@ class FileLevel : public LevelSkeleton {
 
   void onContact(const eng::CollisionEvent& e) override {
     if (e.phase != eng::ContactPhase::Began) return;
+    if (hasFish_ && e.between(tags::kHero, tags::kLineSensor1)) {
+      game_.sound.playFish();  // every crossing; the fish wake once and stay awake
+      fishAwake_ = true;
+    }
     eng::DisplayObject* ball = nullptr;
     // Switched after this listener returns: Box2D's world must not change during a contact.
     if (e.between(tags::kWater, tags::kFire, nullptr, &ball) && fireballs_.holds(ball))
@@ -178,6 +197,9 @@ class FileLevel : public LevelSkeleton {
   CrumblingRocks rocks_;
   Fireballs fireballs_;
   std::vector<eng::Ref<eng::DisplayObject>> waterFloors_;
+  std::vector<Leaper> leapers_;  ///< fish and water balls
+  bool hasFish_ = false;
+  bool fishAwake_ = false;
 };
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr const char* kKnownTags[] = {tags::kGoal,        tags::kStartBlock,
                                       tags::kBigStone,    tags::kBottomLine,
                                       tags::kEnemy,       tags::kPad1,
                                       tags::kPad2,        tags::kInvisibleBlock3,
-                                      tags::kMiniFloor,   tags::kEnabledSensor};
+                                      tags::kMiniFloor,   tags::kEnabledSensor,
+                                      tags::kLineSensor1};
 
 // Places stay near the screen, sizes within a wide world, so no value can overflow a body.
 constexpr double kMaxPlace = 10000;
@@ -203,9 +204,9 @@ std::string pictureFile(const Field& f, const PictureCheck& exists) {
 PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
   if (!f.value().is_object()) f.refuse("not an object");
   if (!f.has("piece")) f.refuse("no \"piece\"");
-  const std::string kind = f["piece"].oneOf({"picture", "box", "key", "rocks", "goal", "startBlock",
-                                             "hero", "controls", "camera", "spike", "spring", "saw",
-                                             "crumblingRock", "fireball", "waterFloor"});
+  const std::string kind = f["piece"].oneOf(
+      {"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls", "camera",
+       "spike", "spring", "saw", "crumblingRock", "fireball", "waterFloor", "fish", "waterBall"});
   PlanPiece p;
   if (kind == "spike") {
     f.object({"piece", "x", "y", "tag", "bob", "layer"});
@@ -250,6 +251,16 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
     p.kind = PlanPiece::Kind::WaterFloor;
     p.box = waterFloor(f["left"].place(), f["top"].place(), f["w"].size(), f["h"].size());
     p.tag = p.box.tag;
+  } else if (kind == "fish") {
+    f.object({"piece", "x", "y", "layer"});
+    p.kind = PlanPiece::Kind::Fish;
+    p.picture = fish(f["x"].place(), f["y"].place());
+    p.file = p.picture.file;
+    p.tag = p.picture.tag;
+  } else if (kind == "waterBall") {
+    f.object({"piece", "x", "y", "layer"});
+    p.kind = PlanPiece::Kind::WaterBall;
+    p.at = {f["x"].place(), f["y"].place()};
   } else if (kind == "picture") {
     f.object({"piece", "file", "w", "h", "x", "y", "tag", "body", "scale", "rotation", "orbit",
               "chain", "gate", "layer"});
@@ -406,11 +417,16 @@ LevelPlan readPlan(const Field& top, const PictureCheck& exists) {
                      [](const DeadlyContact& d) { return d.tag == tags::kSpikedWheel; }))
       s.deadly.push_back({tags::kSpikedWheel, kCrushDeath});
   }
-  // Fireballs burn as level 6's do unless the file's "deadly" says otherwise.
-  if (count(PlanPiece::Kind::Fireball) > 0 &&
-      std::none_of(s.deadly.begin(), s.deadly.end(),
-                   [](const DeadlyContact& d) { return d.tag == tags::kFire; }))
-    s.deadly.push_back({tags::kFire, kPlainDeath});
+  // Fireballs burn as level 6's do, fish and water balls kill as level 11's, unless the file's
+  // "deadly" says otherwise.
+  const auto killsBy = [&](PlanPiece::Kind kind, const char* tag, Ending death) {
+    if (count(kind) > 0 && std::none_of(s.deadly.begin(), s.deadly.end(),
+                                        [tag](const DeadlyContact& d) { return d.tag == tag; }))
+      s.deadly.push_back({tag, death});
+  };
+  killsBy(PlanPiece::Kind::Fireball, tags::kFire, kPlainDeath);
+  killsBy(PlanPiece::Kind::Fish, tags::kFish, kSilentPlainDeath);
+  killsBy(PlanPiece::Kind::WaterBall, tags::kWaterBall, kSilentPlainDeath);
   if (count(PlanPiece::Kind::StartBlock) > 0 && !s.startBlock)
     pieces.refuse("a \"startBlock\" with \"startBlock\": null");
   return plan;

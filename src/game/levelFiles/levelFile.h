@@ -39,6 +39,8 @@ struct PlanPiece {
     CrumblingRock,
     Fireball,
     WaterFloor,
+    Fish,
+    WaterBall,
   };
   Kind kind = Kind::Picture;
   std::string file;   ///< a picture's file under the assets, "img/..."

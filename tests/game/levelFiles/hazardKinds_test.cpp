@@ -44,6 +44,7 @@ struct Kill {
   bool walks;   ///< the hero is held right
   bool killed;  ///< within two seconds
   bool debris;
+  bool crushSound = true;
 };
 void PrintTo(const Kill& k, std::ostream* os) { *os << k.name; }
 
@@ -55,10 +56,10 @@ TEST_P(HazardKills, AsInWorldOne) {
   ASSERT_TRUE(run->level());
   if (k.walks) run->press("right");
   const bool ended = run->t.runUntil(
-      [&] { return !run->level() || !run->hero() || !run->hero()->isVisible(); }, 60);
+      [&] { return !run->level() || !run->hero() || !run->hero()->isVisible(); }, 120);
   EXPECT_EQ(ended, k.killed);
   if (!k.killed) return;
-  EXPECT_EQ(run->playCount("sounds/arg.ogg"), 1);
+  EXPECT_EQ(run->playCount("sounds/arg.ogg"), k.crushSound ? 1 : 0);
   ASSERT_TRUE(run->level());
   EXPECT_EQ(run->level()->record()->status, "angry.png");
   run->t.frames(1);
@@ -86,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A fireball falling on the hero burns him as level 6's do.
         Kill{"fireball", onFloor(100, R"({"piece": "fireball", "x": 100, "y": 150, "leap": 0})"),
              false, true, false},
+        // A water ball leaps at once and lands on the hero: a silent death, as in level 11.
+        Kill{"water ball", onFloor(100, R"({"piece": "waterBall", "x": 100, "y": 250})"), false,
+             true, false, false},
         Kill{"saw with its own death",
              onFloor(100, R"({"piece": "saw", "x": 150, "y": 284,
                                "orbit": {"x": 150, "y": 284, "rx": 60, "kx": 5}})",
@@ -163,6 +167,7 @@ TEST(HazardKinds, ACrumblingRockGivesWayItsTimeAfterTheFirstTouch) {
 struct Leaps {
   const char* name;
   std::string pieces;
+  const char* tag;
   bool throughShelf;  ///< it fell through the shelf under its drop to the water floor
 };
 
@@ -173,14 +178,15 @@ TEST(HazardKinds, AFireballLeapsAgainEachTimeItComesToRest) {
           "body": {"sensor": true}}, {"piece": "waterFloor", "left": 250, "top": 262, "w": 100,
           "h": 1})";
   const Leaps cases[] = {
-      {"on the shelf", shelf + R"(, {"piece": "fireball", "x": 300, "y": 100})", false},
+      {"on the shelf", shelf + R"(, {"piece": "fireball", "x": 300, "y": 100})", "fire", false},
+      {"water ball", shelf + R"(, {"piece": "waterBall", "x": 300, "y": 100})", "ballWater", false},
       {"from water",
        shelf + ", " + water + R"(, {"piece": "fireball", "x": 300, "y": 100, "fromWater": true})",
-       true},
+       "fire", true},
   };
   for (const Leaps& c : cases) {
     auto run = play(onFloor(20, c.pieces));
-    const std::vector<eng::DisplayObject*> balls = run->tagged("fire");
+    const std::vector<eng::DisplayObject*> balls = run->tagged(c.tag);
     ASSERT_EQ(balls.size(), 1u) << c.name;
     const eng::Ref<eng::DisplayObject> ball(*balls[0]);
     int leaps = 0;
@@ -196,6 +202,24 @@ TEST(HazardKinds, AFireballLeapsAgainEachTimeItComesToRest) {
     EXPECT_GE(leaps, 3) << c.name;
     EXPECT_FALSE(run->level()->ended()) << c.name;
     EXPECT_EQ(lowest > 200, c.throughShelf) << c.name;
+  }
+}
+
+TEST(HazardKinds, AFishLeapsOnlyOnceTheHeroHasCrossedItsLine) {
+  const std::string pieces =
+      R"({"piece": "box", "left": 150, "top": 0, "w": 1, "h": 300, "tag": "lineSensor1",
+          "body": {"sensor": true}}, {"piece": "fish", "x": 400, "y": 280})";
+  for (const bool walks : {false, true}) {
+    auto run = play(onFloor(100, pieces));
+    const eng::Ref<eng::DisplayObject> fish(*run->tagged("fish").at(0));
+    if (walks) run->press("right");
+    float highest = 1000;
+    for (int f = 0; f < 60 && fish.get(); ++f) {
+      run->t.frames(1);
+      if (fish.get()) highest = std::min(highest, fish->y());
+    }
+    EXPECT_EQ(highest < 200, walks) << (walks ? "crossed" : "still");
+    EXPECT_EQ(run->playCount("sounds/fish.ogg"), walks ? 1 : 0);
   }
 }
 
