@@ -116,9 +116,13 @@ inline GameNames scanGameSources() {
   for (const fs::path& file : files) {
     const std::string rel = fs::relative(file, root).generic_string();
     const Tokens src = tokens(readSource(file));
+    // The level file reader loads no picture of its own: its "img/" and ".png" only check the
+    // shape of the names a level file gives.
+    const bool checksNames = startsWith(rel, "src/game/levelFiles/");
     for (const std::string& s : src.literals) {
       if (startsWith(s, "img/") && endsWith(s, ".png")) names.images.emplace(s, rel);
       if (startsWith(s, "sounds/") && endsWith(s, ".ogg")) names.sounds.emplace(s, rel);
+      if (checksNames) continue;
       if (s == "img/") builders.push_back(rel);
       if (endsWith(s, ".png") && s.find('/') == std::string::npos) bare.emplace(s, rel);
     }

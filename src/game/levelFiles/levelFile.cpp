@@ -191,12 +191,8 @@ std::vector<TweenLink> chain(const Field& f) {
 std::string pictureFile(const Field& f, const PictureCheck& exists) {
   const std::string file = f.text();
   // Only the game's own pictures: no way out of img/, and nothing but a PNG.
-  // (The folder and the suffix are spelt in parts: whole, they would read as a picture's name.)
-  const std::string_view folder = "img", suffix = "png";
-  const bool shaped = file.size() > 8 && file.compare(0, 3, folder) == 0 && file[3] == '/' &&
-                      file.compare(file.size() - 3, 3, suffix) == 0 &&
-                      file[file.size() - 4] == '.' && file.find("..") == std::string::npos &&
-                      file.find('\\') == std::string::npos;
+  const bool shaped = file.size() > 8 && file.starts_with("img/") && file.ends_with(".png") &&
+                      file.find("..") == std::string::npos && file.find('\\') == std::string::npos;
   if (!shaped || !exists(file)) f.refuse("no such picture " + eng::files::quoted(file));
   return file;
 }
