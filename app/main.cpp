@@ -264,6 +264,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A recording of a level file names the file: replayed on its own, it plays that file.
+  if (!args.level && args.scene.empty() && args.options.replay)
+    args.level = lumidor::recordedLevel(*args.options.replay);
   // A level file is read whole before anything starts: a bad one plays nothing.
   std::optional<lumidor::LevelPlan> level;
   if (args.level) {
@@ -308,6 +311,11 @@ int main(int argc, char** argv) {
                        });
   }
   lumidor::boot(game, first);
+  std::filesystem::path levelPath;
+  if (args.level) {
+    std::error_code ec;
+    levelPath = std::filesystem::absolute(*args.level, ec);
+  }
   // However the run ends, what it keeps is saved before the trace's end line and the exit.
   engine.beforeEnd = [&] {
     game.runs.sessionEnded();
@@ -315,7 +323,8 @@ int main(int argc, char** argv) {
       std::string why;
       if (!engine.writeRecording(
               *args.options.record,
-              lumidor::recordingHeader(first, engine.options.seed, engine.frame()), why)) {
+              lumidor::recordingHeader(first, engine.options.seed, engine.frame(), levelPath),
+              why)) {
         // One line, not the run: the play itself went as it should.
         std::cerr << "lumidor: cannot write the recording " +
                          eng::files::quoted(args.options.record->string(), 200) + " (" + why + ")"

@@ -19,6 +19,8 @@ run_one() {
   local name scene frames data dir last
   name=$(basename "$file" .replay)
   scene=$(sed -n 's/^# scene: *\([^ ]*\).*/\1/p' "$file" | head -1)
+  # A recording of a level file names the file, which the game then plays by itself.
+  grep -q '^# level: ' "$file" && scene=
   frames=$(sed -n 's/^# frames: *\([0-9]*\).*/\1/p' "$file" | head -1)
   data=$(sed -n 's/^# data: *\([^ ]*\).*/\1/p' "$file" | head -1)
   last=$(grep -o '^[0-9]\+' "$file" | sort -n | tail -1)

@@ -111,6 +111,35 @@ TEST(PlayLevel, NotAFileIsOneLineAndStatusTwo) {
   }
 }
 
+// A recording made while playing a file names it, so it replays on its own; once the file is
+// gone, the replay is one line and status 2.
+TEST(PlayLevel, ARecordingOfAFileLevelPlaysTheFileAgain) {
+  TempDir dir;
+  fs::copy_file(kTests / "levels" / "fase7.json", dir / "level.json");
+  const fs::path recording = dir / "win.replay";
+  const Outcome recorded = play(dir / "level.json", dir / "data",
+                                "--replay '" + (kTests / "replays" / "fase7-win.replay").string() +
+                                    "' --record '" + recording.string() + "'");
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const auto replayAlone = [&](const fs::path& trace) {
+    const std::string cmd = "timeout 60 '" + std::string(LUMIDOR_GAME_BINARY) +
+                            "' --headless --frames 700 --data-dir '" + (dir / "again").string() +
+                            "' --replay '" + recording.string() + "' --trace '" + trace.string() +
+                            "' >/dev/null 2>'" + (dir / "err").string() + "'";
+    const int raw = std::system(cmd.c_str());
+    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir / "err")};
+  };
+  const Outcome again = replayAlone(dir / "trace.jsonl");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(readFile(dir / "trace.jsonl").find("\"status\":\"happy.png\""), std::string::npos);
+
+  fs::remove(dir / "level.json");
+  const Outcome gone = replayAlone(dir / "trace2.jsonl");
+  EXPECT_EQ(gone.status, 2);
+  EXPECT_EQ(gone.err,
+            "lumidor: '" + fs::absolute(dir / "level.json").string() + "': no such file\n");
+}
+
 TEST(PlayLevel, LevelAndSceneCannotGoTogether) {
   TempDir dir;
   const Outcome run = play(kTests / "levels" / "fase7.json", dir / "data", "--scene mainMenu");

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "engine/system/SafeFile.h"
@@ -106,9 +107,32 @@ std::string formatRun(const RunInfo& info, const std::string& inputLines, const 
   return out;
 }
 
-std::string recordingHeader(const std::string& scene, std::uint32_t seed, std::uint64_t frames) {
-  return "# scene: " + scene + "\n# version: " + LUMIDOR_VERSION +
-         "\n# seed: " + std::to_string(seed) + "\n# frames: " + std::to_string(frames) + "\n";
+namespace {
+constexpr std::string_view kLevelLine = "# level: ";
+}  // namespace
+
+std::string recordingHeader(const std::string& scene, std::uint32_t seed, std::uint64_t frames,
+                            const std::filesystem::path& level) {
+  std::string header = "# scene: " + scene + "\n# version: " + LUMIDOR_VERSION +
+                       "\n# seed: " + std::to_string(seed) +
+                       "\n# frames: " + std::to_string(frames) + "\n";
+  // A name that would break the line is left out: the recording still plays with --level.
+  const std::string name = level.string();
+  if (!name.empty() && name.find_first_of("\r\n") == std::string::npos)
+    header += std::string(kLevelLine) + name + "\n";
+  return header;
+}
+
+std::optional<std::filesystem::path> recordedLevel(const std::filesystem::path& recording) {
+  // Only the header is read, and only from a plain file: never a wait on a FIFO.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(recording, ec)) return std::nullopt;
+  std::ifstream in(recording);
+  std::string line;
+  for (int n = 0; n < 16 && std::getline(in, line) && line.starts_with('#'); ++n)
+    if (line.starts_with(kLevelLine) && line.size() > kLevelLine.size())
+      return std::filesystem::path(line.substr(kLevelLine.size()));
+  return std::nullopt;
 }
 
 bool parseRun(std::string_view text, RunFile& out, std::string& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,11 @@ std::string runHeader(const RunInfo& info);
 std::string formatRun(const RunInfo& info, const std::string& inputLines, const eng::Vec2* ghost,
                       std::size_t ghostCount);
 /// The header of a recording made with --record: the scene it started in, this version, the
-/// seed and the frames it ran.
-std::string recordingHeader(const std::string& scene, std::uint32_t seed, std::uint64_t frames);
+/// seed and the frames it ran, and the level file it played, if any ("# level: PATH").
+std::string recordingHeader(const std::string& scene, std::uint32_t seed, std::uint64_t frames,
+                            const std::filesystem::path& level = {});
+/// The level file a recording's header names, if it names one.
+std::optional<std::filesystem::path> recordedLevel(const std::filesystem::path& recording);
 
 /// Reads a run file. False with one short printable line in `error` ("line 3: bad seed 'x'")
 /// when it is not one: a bad replay line, a missing or bad header field, a bad ghost.
