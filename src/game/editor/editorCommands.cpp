@@ -74,6 +74,7 @@ eng::Vec2 placeOf(const LevelPlan& plan, std::size_t piece) {
     case Kind::Picture:
     case Kind::Saw:
     case Kind::CrumblingRock:
+    case Kind::Fish:
       return {p.picture.cx, p.picture.cy};
     case Kind::Box:
     case Kind::WaterFloor:
@@ -81,6 +82,7 @@ eng::Vec2 placeOf(const LevelPlan& plan, std::size_t piece) {
     case Kind::Fireball:
       return {p.fireball.cx, p.fireball.cy};
     case Kind::Key:
+    case Kind::WaterBall:
       return p.at;
     case Kind::Spike:
       return p.spike.at;
@@ -112,6 +114,7 @@ eng::Bounds boundsOf(const LevelPlan& plan, std::size_t piece) {
   switch (p.kind) {
     case Kind::Saw:
     case Kind::CrumblingRock:
+    case Kind::Fish:
     case Kind::Picture: {
       // A turned picture covers the box around its turned corners.
       const float w = p.picture.w * p.picture.scale, h = p.picture.h * p.picture.scale;
@@ -124,6 +127,7 @@ eng::Bounds boundsOf(const LevelPlan& plan, std::size_t piece) {
     case Kind::WaterFloor:
       return {p.box.left, p.box.top, p.box.left + p.box.w, p.box.top + p.box.h};
     case Kind::Fireball:
+    case Kind::WaterBall:
       return around(c, kFireballSize);
     case Kind::Key:
       return around(c, kKeySize);
@@ -210,6 +214,7 @@ bool moveBy(LevelPlan& plan, std::size_t piece, eng::Vec2 by) {
     case Kind::Picture:
     case Kind::Saw:
     case Kind::CrumblingRock:
+    case Kind::Fish:
       p.picture.cx += by.x;
       p.picture.cy += by.y;
       if (p.orbit) {
@@ -231,6 +236,7 @@ bool moveBy(LevelPlan& plan, std::size_t piece, eng::Vec2 by) {
       p.fireball.cy += by.y;
       break;
     case Kind::Key:
+    case Kind::WaterBall:
       shift(p.at);
       break;
     case Kind::Spike:

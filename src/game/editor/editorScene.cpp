@@ -575,6 +575,7 @@ void EditorScene::drawPiece(eng::Group& group, std::size_t index) {
     }
     case Kind::Saw:
     case Kind::CrumblingRock:
+    case Kind::Fish:
     case Kind::Picture: {
       eng::Image& img = image(p.file, p.picture.w, p.picture.h);
       img.setScale(p.picture.scale, p.picture.scale);
@@ -599,7 +600,8 @@ void EditorScene::drawPiece(eng::Group& group, std::size_t index) {
     case Kind::Key:
       made = &image("img/fase5/key.png", 10, 12);
       break;
-    case Kind::Fireball: {
+    case Kind::Fireball:
+    case Kind::WaterBall: {
       eng::Circle& ball = display.newCircle(group, c.x, c.y, 5);
       ball.paint.fill = {255, 120, 0, 255};
       made = &ball;

@@ -30,7 +30,7 @@ constexpr const char* kKnownTags[] = {tags::kGoal,        tags::kStartBlock,
                                       tags::kEnemy,       tags::kPad1,
                                       tags::kPad2,        tags::kInvisibleBlock3,
                                       tags::kMiniFloor,   tags::kEnabledSensor,
-                                      tags::kLineSensor1};
+                                      tags::kWaterBall,   tags::kLineSensor1};
 
 // Places stay near the screen, sizes within a wide world, so no value can overflow a body.
 constexpr double kMaxPlace = 10000;

@@ -143,6 +143,12 @@ ordered piece(const PlanPiece& p) {
       o = {{"piece", "saw"}, {"x", number(p.picture.cx)}, {"y", number(p.picture.cy)}};
       if (p.orbit) o["orbit"] = orbit(*p.orbit);
       break;
+    case Kind::Fish:
+      o = {{"piece", "fish"}, {"x", number(p.picture.cx)}, {"y", number(p.picture.cy)}};
+      break;
+    case Kind::WaterBall:
+      o = {{"piece", "waterBall"}, {"x", number(p.at.x)}, {"y", number(p.at.y)}};
+      break;
     case Kind::Rocks:
       o = {{"piece", "rocks"}};
       break;

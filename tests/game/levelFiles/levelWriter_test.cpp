@@ -32,7 +32,8 @@ constexpr const char* kEveryField = R"({
   "goal": {"x": 215, "y": 240},
   "rocks": [{"x": 100, "y": 120}],
   "deadly": [{"tag": "rodaEsp", "tweens": "clear"}, {"tag": "fire", "death": "plain", "tweens": "freeze"},
-             {"tag": "water", "death": "silent"}],
+             {"tag": "water", "death": "silent"}, {"tag": "fish", "death": "silent"},
+             {"tag": "ballWater", "death": "silent"}],
   "camera": {"parallax": [1, 0.5, 0.25], "bounds": {"xMin": 240, "xMax": 1260, "yMin": 160, "yMax": 170}, "damping": 4},
   "pieces": [
     {"piece": "camera"},
@@ -57,6 +58,8 @@ constexpr const char* kEveryField = R"({
     {"piece": "fireball", "x": 60, "y": 160, "leap": 370, "stroke": 3, "fromWater": true},
     {"piece": "fireball", "x": 6, "y": 16},
     {"piece": "waterFloor", "left": -50, "top": 270, "w": 630, "h": 1},
+    {"piece": "fish", "x": 453, "y": 200},
+    {"piece": "waterBall", "x": 1300, "y": 160, "layer": 2},
     {"piece": "box", "left": 1, "top": 2, "w": 3, "h": 4, "tag": "water", "body": {"sensor": true}},
     {"piece": "hero", "layer": 1},
     {"piece": "startBlock"},
