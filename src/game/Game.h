@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,9 @@ class Game {
   Collision& collision;
   Runs& runs;          ///< the player's recorded runs, best runs and ghosts
   WorldRun& worldRun;  ///< a whole-world run at work, if one is
+
+  /// Levels whose file was refused, with the line that said why: a map shows them unavailable.
+  std::map<std::string, std::string> refusedLevels;
 
   /// Change of scene with a record (shared: a level's record outlives it), or by name alone.
   /// The change happens at the end of the frame; asked twice in one frame, the last one wins.

@@ -23,6 +23,7 @@ constexpr SceneEntry kScenes[] = {
       {"mainMenu", makeMainMenu},
       {"mapaFases", makeMapaFases},
       {"mapaFases2", makeMapaFases2},
+      {"myLevels", makeMyLevels},
       {"mundo01.fase14", makeFase14},
       {"reloadScene", makeReloadScene},
       {"mundo01.fase1", makeLevel<1>},

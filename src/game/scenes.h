@@ -20,6 +20,7 @@ std::unique_ptr<eng::Scene> makeSplash(Game& game);
 std::unique_ptr<eng::Scene> makeMainMenu(Game& game);
 std::unique_ptr<eng::Scene> makeMapaFases(Game& game);
 std::unique_ptr<eng::Scene> makeMapaFases2(Game& game);
+std::unique_ptr<eng::Scene> makeMyLevels(Game& game);
 std::unique_ptr<eng::Scene> makeFase14(Game& game);
 /// The end of world 2, after its last level.
 std::unique_ptr<eng::Scene> makeWorld2End(Game& game);

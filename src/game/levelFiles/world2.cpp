@@ -54,8 +54,10 @@ int registerWorld2(Game& game, const fs::path& folder) {
     std::optional<LevelPlan> plan = loadLevelFile(file, assetDir, line);
     if (!plan) {
       game.log(line);
+      game.refusedLevels[world2Scene(n)] = line;
       continue;
     }
+    game.refusedLevels.erase(world2Scene(n));
     game.registerScene(world2Scene(n), [plan = std::move(*plan), n](Game& g) {
       return makeFileLevel(g, plan, world2Place(n));
     });

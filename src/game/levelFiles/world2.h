@@ -34,8 +34,8 @@ std::filesystem::path world2File(const std::filesystem::path& folder, int n);
 LevelPlace world2Place(int n);
 
 /// Registers a scene for every level file of `folder`. A file that is refused gets its one
-/// line and stays out; a missing one stays out without a word (not made yet). Returns the
-/// levels registered.
+/// line and stays out (kept in Game::refusedLevels, for the map to show it unavailable); a
+/// missing one stays out without a word (not made yet). Returns the levels registered.
 int registerWorld2(Game& game, const std::filesystem::path& folder);
 
 }  // namespace lumidor

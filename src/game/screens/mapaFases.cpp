@@ -17,6 +17,7 @@
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/timeAttack/WorldRun.h"
 #include "game/desktop/timeAttack/frameTime.h"
+#include "game/myLevels/myLevelPlace.h"
 #include "game/scenes.h"
 #include "game/screens/sceneryPrefetch.h"
 #include "game/tables/ProgressGrid.h"
@@ -42,6 +43,10 @@ constexpr float kNumberSize = 11, kNumberDx = -12, kNumberDy = -1, kTimeSize = 9
 constexpr float kTwoFiguresSize = 9, kTwoFiguresDx = -12.5f;
 constexpr eng::Color kNumberColour{60, 40, 0, 255};  // dark on the yellow button
 constexpr eng::Color kTimeColour{255, 255, 255, 255};
+constexpr float kUnavailableAlpha = 0.4f;
+// Top left, clear of the title and of the arrows and world run below the buttons.
+constexpr float kMyLevelsLeft = 8, kMyLevelsTop = 10, kMyLevelsW = 84, kMyLevelsH = 24;
+constexpr eng::Color kMyLevelsFill{255, 236, 160, 255};
 constexpr float kWorldRunX = 405, kWorldRunW = 96, kWorldRunH = 32;
 constexpr eng::Color kWorldRunFill{20, 60, 120, 235};
 
@@ -104,7 +109,9 @@ void mapaFases::build(eng::Group& group) {
   for (int i = 1; i <= kButtons; ++i) {
     const std::string scene = world_.levelPrefix + std::to_string(i);
     bool unlocked = grid.unlocked(world_.gridRow, i);
-    if (unlocked && world_.missingLevelLocked && !game_.engine.scenes.has(scene)) {
+    // A level whose file was refused (its line said then) shows, greyed.
+    const bool unavailable = unlocked && game_.refusedLevels.contains(scene);
+    if (unlocked && !unavailable && world_.missingLevelLocked && !game_.engine.scenes.has(scene)) {
       game_.log(scene + " is open but this game has no such level; it stays locked");
       unlocked = false;
     }
@@ -113,6 +120,10 @@ void mapaFases::build(eng::Group& group) {
     button.setScale(kButtonScale, kButtonScale);
     const eng::Vec2 at = buttonCentre(i);
     button.setPosition(at.x, at.y);
+    if (unavailable) {
+      addUnavailable(group, button, scene);
+      continue;
+    }
     // A locked button has no listener, so it takes no touch and the focus skips it. Neither
     // does a button that stands for no scene at all (nothing opens world 1's 15).
     if (!unlocked || i > world_.sceneButtons) continue;
@@ -149,6 +160,7 @@ void mapaFases::build(eng::Group& group) {
 
   eng::DisplayObject& backArrow = addArrow(group, "img/voltar.png", kBackX, &mapaFases::back);
   addArrow(group, "img/avancar.png", kForwardX, &mapaFases::forward);
+  if (world_.myLevels) addMyLevelsButton(group);
   addWorldRun(group);
   // Keys start on the level played last, else on the first level that can be played (on world
   // 2, the back arrow).
@@ -162,6 +174,34 @@ void mapaFases::build(eng::Group& group) {
   eng::Text& title = display.newText(group, world_.title, 0, kTitleTop, kTitleSize);
   title.color = kTitleColour;
   title.setX(game_._W / 2);
+}
+
+void mapaFases::addMyLevelsButton(eng::Group& group) {
+  eng::Display& display = game_.engine.display;
+  eng::RoundedRect& button =
+      display.newRoundedRect(group, kMyLevelsLeft, kMyLevelsTop, kMyLevelsW, kMyLevelsH, 5);
+  button.paint.fill = kMyLevelsFill;
+  button.myName = kMyLevelsScene;
+  eng::Text& label = display.newText(group, "My levels", 0, kMyLevelsTop + 5, kNumberSize, true);
+  label.setX(kMyLevelsLeft + kMyLevelsW / 2);
+  label.color = kNumberColour;
+  button.setTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) {
+      game_.sound.clickDefault();
+      game_.gotoScene(kMyLevelsScene);
+    }
+    return true;
+  });
+}
+
+void mapaFases::addUnavailable(eng::Group& group, eng::Image& button, const std::string& scene) {
+  // It opens nothing, and keys skip it: a button without a listener.
+  button.setAlpha(kUnavailableAlpha);
+  button.myName = "unavailable." + scene;
+  eng::Text& note = game_.engine.display.newText(
+      group, "unavailable", 0, button.y() + kButtonH * kButtonScale / 2 + 1, kTimeSize, true);
+  note.setX(button.x());
+  note.color = kTimeColour;
 }
 
 void mapaFases::addWatchIcons(eng::Group& group, const ProgressGrid& grid) {

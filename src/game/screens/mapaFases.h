@@ -9,6 +9,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Geometry.h"
 #include "engine/display/Group.h"
+#include "engine/display/Image.h"
 #include "engine/input/Events.h"
 #include "engine/scene/Scene.h"
 #include "game/desktop/glyphs/GlyphView.h"
@@ -41,6 +42,8 @@ struct MapaWorld {
   bool missingLevelLocked = false;
   /// Where the world's last level leads: a whole-world run ends there (null: no such run).
   const char* endScene = nullptr;
+  /// A button to the player's own levels.
+  bool myLevels = false;
 };
 
 // The two worlds, as the design's table gives them.
@@ -55,7 +58,8 @@ inline constexpr MapaWorld kWorld1Map{.gridRow = 1,
                                       .backScene = "mainMenu",
                                       .backKeepsRecord = true,
                                       .forwardScene = "mapaFases2",
-                                      .endScene = kWorld1EndScreen.sceneName};
+                                      .endScene = kWorld1EndScreen.sceneName,
+                                      .myLevels = true};
 
 // World 2's levels are the level files found at boot.
 inline constexpr MapaWorld kWorld2Map{.gridRow = 2,
@@ -93,6 +97,8 @@ class mapaFases : public eng::Scene {
   void build(eng::Group& group);
   /// A watch icon on each level button whose level has a best run.
   void addWatchIcons(eng::Group& group, const ProgressGrid& grid);
+  void addMyLevelsButton(eng::Group& group);
+  void addUnavailable(eng::Group& group, eng::Image& button, const std::string& scene);
   void addWorldRun(eng::Group& group);
   eng::DisplayObject& addArrow(eng::Group& group, const char* image, float x,
                                void (mapaFases::*act)());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../support/TestGame.h"
+#include "../runs/runsFixture.h"
 #include "engine/scene/Stage.h"
 #include "game/classes/DisplayInfo.h"
 #include "game/desktop/runs/Runs.h"
@@ -72,7 +73,7 @@ class World2 : public ::testing::Test {
     std::vector<eng::DisplayObject*> hits;
     eng::Stage::hitTestAll(t.engine().stage.sceneGroup(), at.x, at.y, hits);
     auto* button = hits.empty() ? nullptr : dynamic_cast<eng::Image*>(hits.front());
-    return button && button->file() == "img/unlocked02.png";
+    return button && button->file() == "img/unlocked02.png" && button->hasTouchListener();
   }
 
   TempDir assets;
@@ -127,12 +128,20 @@ TEST_F(World2, AMissingOrRefusedFileLeavesItsLevelLocked) {
   // Levels are made out of order: a missing one, before a file or after the last, is simply
   // not made yet.
   EXPECT_FALSE(t.logged("no level file"));
+  const std::size_t said = t.trace("log").size();
   t.gotoScene("mapaFases2");
   EXPECT_TRUE(openOnMap(1));
   EXPECT_FALSE(openOnMap(2));
   EXPECT_TRUE(openOnMap(3));
   EXPECT_FALSE(openOnMap(4));
   EXPECT_TRUE(t.logged("mundo02.fase2 is open but this game has no such level"));
+  // The refused file's button shows, greyed; its line was said when the file was read, and
+  // the map says only that level 2 is missing.
+  const auto* refused = dynamic_cast<eng::Image*>(test::named(t, "unavailable.mundo02.fase4"));
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->file(), "img/unlocked02.png");
+  EXPECT_LT(refused->alpha(), 1.0f);
+  EXPECT_EQ(t.trace("log").size(), said + 1);
 }
 
 TEST_F(World2, TheLastLevelLeadsToTheWorldsOwnEndScreen) {
