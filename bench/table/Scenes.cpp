@@ -37,6 +37,7 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo02.fase12", true, "mundo02-fase12-person", true},
       {"mundo02.fase13", true, "mundo02-fase13-person", true},
       {"mundo02.fase14", true, "mundo02-fase14-person", true},
+      {"mundo02.fase15", true, "mundo02-fase15-person", true},
   };
   return rows;
 }
