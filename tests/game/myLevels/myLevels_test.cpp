@@ -94,7 +94,16 @@ TEST(MyLevels, AWinKeepsABestRunUnderTheFilesNameAndNextComesBack) {
   TestGame t(TestGameOptions{.dataDir = data.path()});
   t.boot("myLevels");
   EXPECT_NE(named(t, "best.mylevels.seven"), nullptr);
-  EXPECT_NE(named(t, "watch.mylevels.seven"), nullptr);
+  eng::DisplayObject* watch = named(t, "watch.mylevels.seven");
+  ASSERT_NE(watch, nullptr);
+
+  // Watched from there, the back key leaves it for the page it was watched from.
+  t.tap(watch->x(), watch->y());
+  ASSERT_TRUE(t.runUntil([&] { return t.game().runs.watching(); }, 10));
+  t.frames(20);
+  t.engine().playerKey("escape", eng::KeyPhase::Down);
+  t.engine().playerKey("escape", eng::KeyPhase::Up);
+  EXPECT_TRUE(t.runUntil([&] { return t.sceneName() == "myLevels"; }, 10)) << t.sceneName();
 }
 
 TEST(MyLevels, AFolderThatRefusesTheProofGivesOneLineAndKeepsTheLevel) {

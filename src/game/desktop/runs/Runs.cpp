@@ -445,9 +445,11 @@ void Runs::startWatch(const std::shared_ptr<SceneRecord>& record, eng::Group& ov
 void Runs::leaveWatch() {
   if (!watch_ || watch_->leaving) return;
   watch_->leaving = true;
-  // Back to the map of the watched level's world.
-  const bool world2 = std::string_view(watch_->run.info.scene).starts_with(kLevelPrefixes[1]);
-  flow_.gotoScene(world2 ? "mapaFases2" : "mapaFases");
+  // Back to the map of the watched level's world (or the page of the player's own levels).
+  const std::string_view scene = watch_->run.info.scene;
+  flow_.gotoScene(scene.starts_with(kLevelPrefixes[1])   ? "mapaFases2"
+                  : scene.starts_with(kLevelPrefixes[2]) ? "myLevels"
+                                                         : "mapaFases");
 }
 
 void Runs::markStale(const std::string& why) {
