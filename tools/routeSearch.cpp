@@ -148,12 +148,12 @@ class Run {
  public:
   Run(const Options& opt, const std::filesystem::path& scratch) : opt_(opt) {
     std::filesystem::create_directories(scratch / "data");
-    std::filesystem::create_directories(scratch / "no-assets");
     eng::EngineOptions eo;
     eo.headless = true;
     eo.silentAudio = true;
     eo.dataDir = scratch / "data";
-    eo.assetDir = scratch / "no-assets";
+    // The game's own assets (the default): world 2's levels are files among them, and a
+    // headless run reads only its pictures' headers.
     eo.seed = 1;
     engine_ = std::make_unique<eng::Engine>(eo);
     game_ = std::make_unique<lumidor::Game>(*engine_);

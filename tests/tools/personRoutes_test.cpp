@@ -41,12 +41,9 @@ struct Checked {
   std::string report;
 };
 
-Checked check(const fs::path& replay, const std::string& extra = "") {
-  const std::string reduced =
-      kSanitized ? " --reach " + std::to_string(kMinWindow - 1) + " --two-frames no" : "";
-  const std::string cmd = std::string("'") + LUMIDOR_ROUTE_BINARY + "' --check '" +
-                          replay.string() + "' --min-window " + std::to_string(kMinWindow) +
-                          " --workers 2" + reduced + extra + " 2>&1";
+/// The route tool run with `args`: its status and all it printed.
+Checked route(const std::string& args) {
+  const std::string cmd = std::string("'") + LUMIDOR_ROUTE_BINARY + "' " + args + " 2>&1";
   Checked out;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
   if (!pipe) return out;
@@ -57,6 +54,13 @@ Checked check(const fs::path& replay, const std::string& extra = "") {
   const int status = pclose(pipe.release());
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return out;
+}
+
+Checked check(const fs::path& replay, const std::string& extra = "") {
+  const std::string reduced =
+      kSanitized ? " --reach " + std::to_string(kMinWindow - 1) + " --two-frames no" : "";
+  return route("--check '" + replay.string() + "' --min-window " + std::to_string(kMinWindow) +
+               " --workers 2" + reduced + extra);
 }
 
 struct PersonRoute {
@@ -112,6 +116,13 @@ TEST(PersonRouteCheck, FailsAnInputThatLosesALateFrame) {
   EXPECT_NE(c.report.find("move 1 at frame 47 (press right): window 1 (-0..+0)"), std::string::npos)
       << c.report;
   EXPECT_NE(c.report.find("losing alone at +-1: frames 47 69 81"), std::string::npos) << c.report;
+}
+
+// The search plays world 2's levels too: they are files among the game's assets.
+TEST(RouteSearch, PlaysAPlanInALevelMadeAsAFile) {
+  const Checked c = route("--scene mundo02.fase1 --plan \"R R R\" --show 10");
+  EXPECT_EQ(c.status, 0) << c.report;
+  EXPECT_NE(c.report.find("10  x 30.000000"), std::string::npos) << c.report;
 }
 
 TEST(PersonRouteCheck, FailsAReplayThatDoesNotWin) {
