@@ -87,9 +87,9 @@ constexpr KeyCommand kKeys[] = {
 
 constexpr const char* kHelp[] = {
     "Arrows: cursor   Q/E: piece   Enter: place   Tab/C: select   I J K L: move (Shift: size)"
-    "   , .: turn   Del: delete   F2: name",
+    "   , .: turn   Del: delete   F2: name   G: test from the cursor",
     "M: motion   9/0: its reach   7/8: its speed   F: picture   V: preview   Z/Y: undo/redo"
-    "   S: save   O: open   N: new   T: test   G: test from the cursor"};
+    "   S: save   O: open   N: new   T: test"};
 
 // A touch button of the status line: its word and what it runs.
 struct Button {
