@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"mundo02.fase6", "mundo02-fase6-person"},
                       LevelCase{"mundo02.fase7", "mundo02-fase7-person"},
                       LevelCase{"mundo02.fase8", "mundo02-fase8-person"},
-                      LevelCase{"mundo02.fase9", "mundo02-fase9-person"}),
+                      LevelCase{"mundo02.fase9", "mundo02-fase9-person"},
+                      LevelCase{"mundo02.fase10", "mundo02-fase10-person"}),
     eng::test::PrintedName{});
 
 class ScreenOverdraw : public ::testing::TestWithParam<std::string> {};
