@@ -33,7 +33,7 @@ const std::vector<SceneRow>& sceneRows() {
       {"mundo02.fase6", true, "mundo02-fase6-person", false},
       {"mundo02.fase7", true, nullptr, false},
       {"mundo02.fase8", true, "mundo02-fase8-person", false},
-      {"mundo02.fase9", true, "mundo02-fase9-person", false},
+      {"mundo02.fase9", true, nullptr, false},
       {"mundo02.fase10", true, nullptr, false},
       {"mundo02.fase11", true, "mundo02-fase11-person", true},
       {"mundo02.fase12", true, "mundo02-fase12-person", true},
