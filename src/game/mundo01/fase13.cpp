@@ -18,6 +18,7 @@
 #include "game/desktop/runs/Runs.h"
 #include "game/desktop/timeAttack/WorldRun.h"
 #include "game/mundo01/checkpoint.h"
+#include "game/mundo01/colourPads.h"
 #include "game/mundo01/levelSkeleton.h"
 #include "game/scenes.h"
 
@@ -72,28 +73,16 @@ constexpr Picture kWhitePads[] = {
     {"img/fase13/jump_white.png", 17, 32, 200, 220, nullptr, kBouncy},
     {"img/fase13/jump_white.png", 17, 32, 270, 220, nullptr, kBouncy}};
 
-// Colour pads: every second the pad's picture and body are made anew in the next colour of
-// its cycle; each colour throws the hero its own way (points per second). The two pads do not
-// share a code: red throws pad 1's rider forward but pad 2's straight up. For the first second
-// each shows blue with no body, so a hero dropping onto one falls through.
-struct PadColour {
-  const char* image;
-  eng::Vec2 throwing;
-};
-struct ColourPad {
-  const char* tag;
-  float cx, cy;
-  PadColour cycle[3];
-};
-constexpr const char* kRed = "img/fase13/jump_red.png";
-constexpr const char* kGreen = "img/fase13/jump_green.png";
-constexpr const char* kBlue = "img/fase13/jump_blue.png";
+// The two pads do not share a code: red throws pad 1's rider forward but pad 2's straight up.
 constexpr ColourPad kPads[] = {
-    {tags::kPad1, 80, 220, {{kRed, {60, -170}}, {kGreen, {0, -300}}, {kBlue, {-100, -300}}}},
-    {tags::kPad2, 410, 220, {{kRed, {0, -300}}, {kBlue, {60, -170}}, {kGreen, {-100, -300}}}}};
-constexpr float kPadW = 31, kPadH = 60;
-constexpr eng::BodyDef kPadBody = solid(1, 0.3f, 1);
-constexpr double kPadSwitchMs = 1000;
+    {tags::kPad1,
+     80,
+     220,
+     {{kPadRed, {60, -170}}, {kPadGreen, {0, -300}}, {kPadBlue, {-100, -300}}}},
+    {tags::kPad2,
+     410,
+     220,
+     {{kPadRed, {0, -300}}, {kPadBlue, {60, -170}}, {kPadGreen, {-100, -300}}}}};
 
 // Gears: a body of radius 30 (gear 7: 8), spun every frame; gear 4 also pounds.
 constexpr eng::BodyDef kGearBody{.radius = 30};
@@ -125,7 +114,8 @@ constexpr const char* kSubLevel = "mundo01.fase13_2";
 
 class fase13 : public LevelSkeleton {
  public:
-  explicit fase13(Game& game) : LevelSkeleton(game, fase13Settings()) {}
+  explicit fase13(Game& game)
+      : LevelSkeleton(game, fase13Settings()), pads_(engine_, game.timerStash, std::size(kPads)) {}
 
  protected:
   void build(eng::Group& group) override {
@@ -155,15 +145,15 @@ class fase13 : public LevelSkeleton {
     add(group, kBlock1);
     gate_ = add(group, kGate);
     add(group, kTopRightBlock);
-    addPad(group, 0);
+    pads_.add(group, kPads[0]);
     addAll(group, kWhitePads);
-    addPad(group, 1);
+    pads_.add(group, kPads[1]);
     addHero(group);
     addControls(group);
     wipe_ = engine_.display.newRoundedRect(group, kWipeLeft, kWipeTop, kWipeSize, kWipeSize,
                                            kWipeRadius);
     addJumpZone(group);
-    stockPads();  // last, so no piece built here takes that storage
+    pads_.stock();
   }
 
   void onFrame() override {
@@ -178,9 +168,7 @@ class fase13 : public LevelSkeleton {
   void onContact(const eng::CollisionEvent& e) override {
     if (e.phase != eng::ContactPhase::Began) return;
     if (e.between(tags::kHero, tags::kExitLine)) exit();
-    for (std::size_t i = 0; i < std::size(kPads); ++i) {
-      if (e.between(tags::kHero, kPads[i].tag)) throwHero(i);
-    }
+    pads_.contact(e, hero());
     if (e.between(tags::kHero, tags::kLineSensor1)) startPounding();
   }
 
@@ -190,51 +178,6 @@ class fase13 : public LevelSkeleton {
   }
 
  private:
-  struct Pad {
-    eng::Ref<eng::Image> image;
-    int shown = -1;
-  };
-
-  // A switch makes the new piece before the old one goes, and the first pieces have no body:
-  // two of each per pad cover the most ever alive at once.
-  void stockPads() {
-    const std::size_t pieces = 2 * std::size(kPads);
-    eng::Group::stock<eng::Image>(pieces, engine_.assets, kBlue, kPadW, kPadH);
-    eng::Body::stock(pieces);
-  }
-
-  void addPad(eng::Group& group, std::size_t i) {
-    const ColourPad& table = kPads[i];
-    // The colours it switches to are looked up now: a switch finds them known.
-    for (const auto& colour : table.cycle) engine_.assets.picture(colour.image);
-    pads_[i].image = add(group, Picture{kBlue, kPadW, kPadH, table.cx, table.cy});
-    game_.timerStash.add(
-        kPadSwitchMs, [this, i] { switchPad(i); }, 0);
-  }
-
-  // From a stash timer, so never inside a physics step: the old body goes and the new one is
-  // made between steps. The new picture goes on top of the scene, over the controls too: a
-  // pad takes no touches, so the buttons under it still work.
-  void switchPad(std::size_t i) {
-    Pad& pad = pads_[i];
-    eng::Image* old = pad.image.get();
-    if (!old || !group_) return;
-    const ColourPad& table = kPads[i];
-    pad.shown = (pad.shown + 1) % 3;
-    eng::Image& fresh = add(*group_, Picture{table.cycle[pad.shown].image, kPadW, kPadH, table.cx,
-                                             table.cy, table.tag, kPadBody});
-    old->removeSelf();
-    pad.image = fresh;
-  }
-
-  void throwHero(std::size_t i) {
-    eng::DisplayObject* h = hero();
-    const int shown = pads_[i].shown;
-    if (!h || !h->body() || shown < 0) return;
-    const eng::Vec2 v = kPads[i].cycle[shown].throwing;
-    h->body()->setLinearVelocity(v.x, v.y);
-  }
-
   // Every crossing starts another chain, running alongside any earlier one.
   void startPounding() {
     eng::DisplayObject* gear = poundingGear_.get();
@@ -268,7 +211,7 @@ class fase13 : public LevelSkeleton {
     exitReached_ = true;
   }
 
-  Pad pads_[2];
+  ColourPads pads_;
   Score2::ReadySave checkpoint_;
   std::string subLevel_ = kSubLevel;  // made with the level, handed to the record at the exit
   eng::Ref<eng::DisplayObject> gate_;
