@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/mundo01/colourPads.h"
+
 namespace lumidor {
 
 namespace {
@@ -81,6 +83,8 @@ eng::Vec2 placeOf(const LevelPlan& plan, std::size_t piece) {
       return {p.box.left + p.box.w / 2, p.box.top + p.box.h / 2};
     case Kind::Fireball:
       return {p.fireball.cx, p.fireball.cy};
+    case Kind::ColourPad:
+      return {p.pad.cx, p.pad.cy};
     case Kind::Key:
     case Kind::WaterBall:
       return p.at;
@@ -131,6 +135,8 @@ eng::Bounds boundsOf(const LevelPlan& plan, std::size_t piece) {
       return around(c, kFireballSize);
     case Kind::Key:
       return around(c, kKeySize);
+    case Kind::ColourPad:
+      return around(c, {ColourPads::kW, ColourPads::kH});
     case Kind::Spike:
       return around(c, kSpikeSize);
     case Kind::Hero:
@@ -234,6 +240,10 @@ bool moveBy(LevelPlan& plan, std::size_t piece, eng::Vec2 by) {
     case Kind::Fireball:
       p.fireball.cx += by.x;
       p.fireball.cy += by.y;
+      break;
+    case Kind::ColourPad:
+      p.pad.cx += by.x;
+      p.pad.cy += by.y;
       break;
     case Kind::Key:
     case Kind::WaterBall:

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/mundo01/colourPads.h"
 #include "game/mundo01/fireballs.h"
 #include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/tags.h"
@@ -90,6 +91,15 @@ PlanPiece water(float w, float h) {
   return p;
 }
 
+// Level 13's first pad: red throws forward, green straight up, blue back.
+PlanPiece colourPad() {
+  PlanPiece p;
+  p.kind = PlanPiece::Kind::ColourPad;
+  p.pad = {
+      tags::kPad1, 0, 0, {{kPadRed, {60, -170}}, {kPadGreen, {0, -300}}, {kPadBlue, {-100, -300}}}};
+  return p;
+}
+
 std::vector<PaletteEntry> entries() {
   using Role = PaletteEntry::Role;
   return {
@@ -118,6 +128,7 @@ std::vector<PaletteEntry> entries() {
       {"Crumbling rock", Role::Piece, crumbling()},
       {"Fireball", Role::Piece, fireball()},
       {"Water floor", Role::Piece, water(100, 10)},
+      {"Colour pad", Role::Piece, colourPad()},
   };
 }
 

@@ -15,6 +15,7 @@
 #include "game/desktop/runs/Runs.h"
 #include "game/levelFiles/fileLevel.h"
 #include "game/levelFiles/levelWriter.h"
+#include "game/mundo01/colourPads.h"
 #include "game/myLevels/proof.h"
 
 namespace lumidor {
@@ -599,6 +600,9 @@ void EditorScene::drawPiece(eng::Group& group, std::size_t index) {
     }
     case Kind::Key:
       made = &image("img/fase5/key.png", 10, 12);
+      break;
+    case Kind::ColourPad:
+      made = &image(p.pad.cycle[0].image, ColourPads::kW, ColourPads::kH);
       break;
     case Kind::Fireball:
     case Kind::WaterBall: {

@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/classes/Sound.h"
 #include "game/mundo01/bobbingSpikes.h"
+#include "game/mundo01/colourPads.h"
 #include "game/mundo01/crumblingRocks.h"
 #include "game/mundo01/fireballs.h"
 #include "game/mundo01/leapers.h"
@@ -44,7 +45,8 @@ class FileLevel : public LevelSkeleton {
         cameraPlan_(plan.camera),
         spikes_(count(plan, PlanPiece::Kind::Spike)),
         rocks_(game.tm, count(plan, PlanPiece::Kind::CrumblingRock)),
-        fireballs_(count(plan, PlanPiece::Kind::Fireball)) {
+        fireballs_(count(plan, PlanPiece::Kind::Fireball)),
+        pads_(engine_, game.timerStash, count(plan, PlanPiece::Kind::ColourPad)) {
     leapers_.reserve(count(plan, PlanPiece::Kind::Fish) + count(plan, PlanPiece::Kind::WaterBall));
     crumbling_.reserve(count(plan, PlanPiece::Kind::CrumblingRock));
   }
@@ -79,6 +81,9 @@ class FileLevel : public LevelSkeleton {
           break;
         case Kind::WaterBall:
           leapers_.emplace_back(addWaterBall(engine_, group, p.at));
+          break;
+        case Kind::ColourPad:
+          pads_.add(group, p.pad);
           break;
         case Kind::Picture:
         case Kind::Saw: {
@@ -124,6 +129,7 @@ class FileLevel : public LevelSkeleton {
           break;
       }
     }
+    pads_.stock();
   }
 
   void onFrame() override {
@@ -143,6 +149,7 @@ class FileLevel : public LevelSkeleton {
 
   void onContact(const eng::CollisionEvent& e) override {
     if (e.phase != eng::ContactPhase::Began) return;
+    pads_.contact(e, hero());
     if (hasFish_ && e.between(tags::kHero, tags::kLineSensor1)) {
       game_.sound.playFish();  // every crossing; the fish wake once and stay awake
       fishAwake_ = true;
@@ -198,6 +205,7 @@ class FileLevel : public LevelSkeleton {
   Fireballs fireballs_;
   std::vector<eng::Ref<eng::DisplayObject>> waterFloors_;
   std::vector<Leaper> leapers_;  ///< fish and water balls
+  ColourPads pads_;
   bool hasFish_ = false;
   bool fishAwake_ = false;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 
 #include "engine/system/SafeFile.h"
@@ -35,6 +37,8 @@ constexpr const char* kKnownTags[] = {tags::kGoal,        tags::kStartBlock,
 // Places stay near the screen, sizes within a wide world, so no value can overflow a body.
 constexpr double kMaxPlace = 10000;
 constexpr double kMaxSize = 5000;
+// A pad's throw, points a second: a few screens a second at most.
+constexpr double kMaxThrow = 2000;
 constexpr std::size_t kMaxListed = 200;  // clouds, rocks, deadly tags
 
 struct Refused {
@@ -200,9 +204,10 @@ std::string pictureFile(const Field& f, const PictureCheck& exists) {
 PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
   if (!f.value().is_object()) f.refuse("not an object");
   if (!f.has("piece")) f.refuse("no \"piece\"");
-  const std::string kind = f["piece"].oneOf(
-      {"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls", "camera",
-       "spike", "spring", "saw", "crumblingRock", "fireball", "waterFloor", "fish", "waterBall"});
+  const std::string kind =
+      f["piece"].oneOf({"picture", "box", "key", "rocks", "goal", "startBlock", "hero", "controls",
+                        "camera", "spike", "spring", "saw", "crumblingRock", "fireball",
+                        "waterFloor", "fish", "waterBall", "colourPad"});
   PlanPiece p;
   if (kind == "spike") {
     f.object({"piece", "x", "y", "tag", "bob", "layer"});
@@ -257,6 +262,23 @@ PlanPiece readPiece(const Field& f, const PictureCheck& exists) {
     f.object({"piece", "x", "y", "layer"});
     p.kind = PlanPiece::Kind::WaterBall;
     p.at = {f["x"].place(), f["y"].place()};
+  } else if (kind == "colourPad") {
+    f.object({"piece", "x", "y", "cycle", "layer"});
+    p.kind = PlanPiece::Kind::ColourPad;
+    p.pad = {tags::kPad1, f["x"].place(), f["y"].place(), {}};
+    const Field cycle = f["cycle"];
+    if (cycle.list(std::size(p.pad.cycle)) != std::size(p.pad.cycle))
+      cycle.refuse("not " + std::to_string(std::size(p.pad.cycle)) + " colours");
+    for (std::size_t i = 0; i < std::size(p.pad.cycle); ++i) {
+      const Field c = cycle[i];
+      c.object({"colour", "vx", "vy"});
+      const std::string colour = c["colour"].oneOf({"red", "green", "blue"});
+      p.pad.cycle[i] = {colour == "red"     ? kPadRed
+                        : colour == "green" ? kPadGreen
+                                            : kPadBlue,
+                        {static_cast<float>(c["vx"].number(-kMaxThrow, kMaxThrow)),
+                         static_cast<float>(c["vy"].number(-kMaxThrow, kMaxThrow))}};
+    }
   } else if (kind == "picture") {
     f.object({"piece", "file", "w", "h", "x", "y", "tag", "body", "scale", "rotation", "orbit",
               "chain", "gate", "layer"});

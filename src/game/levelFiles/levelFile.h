@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/mundo01/bobbingSpikes.h"
+#include "game/mundo01/colourPads.h"
 #include "game/mundo01/fireballs.h"
 #include "game/mundo01/levelPieces.h"
 #include "game/mundo01/levelSkeleton.h"
@@ -41,6 +42,7 @@ struct PlanPiece {
     WaterFloor,
     Fish,
     WaterBall,
+    ColourPad,
   };
   Kind kind = Kind::Picture;
   std::string file;   ///< a picture's file under the assets, "img/..."
@@ -55,7 +57,8 @@ struct PlanPiece {
   Fireball fireball{};
   bool fromWater = false;  ///< a fireball that is solid only once it has met water
   double crumbleMs = 0;    ///< a crumbling rock's time under the hero
-  int layer = 0;           ///< the camera's layer (1 front .. kCameraLayers); 0: not scrolled
+  ColourPad pad{};
+  int layer = 0;  ///< the camera's layer (1 front .. kCameraLayers); 0: not scrolled
 };
 
 /// A scrolling level's view: it follows the hero, each layer moving by its ratio.

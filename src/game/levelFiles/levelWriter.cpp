@@ -3,7 +3,10 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "game/mundo01/colourPads.h"
 #include "game/mundo01/hazardPieces.h"
 #include "game/mundo01/tags.h"
 
@@ -23,6 +26,12 @@ ordered number(float f) {
   if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<long long>(d);
   return d;
 }
+const char* colourName(std::string_view image) {
+  if (image == kPadRed) return "red";
+  if (image == kPadGreen) return "green";
+  return "blue";
+}
+
 ordered number(double d) {
   if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<long long>(d);
   return d;
@@ -149,6 +158,18 @@ ordered piece(const PlanPiece& p) {
     case Kind::WaterBall:
       o = {{"piece", "waterBall"}, {"x", number(p.at.x)}, {"y", number(p.at.y)}};
       break;
+    case Kind::ColourPad: {
+      ordered cycle = ordered::array();
+      for (const PadColour& c : p.pad.cycle)
+        cycle.push_back({{"colour", colourName(c.image)},
+                         {"vx", number(c.throwing.x)},
+                         {"vy", number(c.throwing.y)}});
+      o = {{"piece", "colourPad"},
+           {"x", number(p.pad.cx)},
+           {"y", number(p.pad.cy)},
+           {"cycle", std::move(cycle)}};
+      break;
+    }
     case Kind::Rocks:
       o = {{"piece", "rocks"}};
       break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Image.h"
 #include "game/levelFiles/fileLevel.h"
 #include "game/mundo01/levelFixture.h"
 
@@ -220,6 +221,47 @@ TEST(HazardKinds, AFishLeapsOnlyOnceTheHeroHasCrossedItsLine) {
     }
     EXPECT_EQ(highest < 200, walks) << (walks ? "crossed" : "still");
     EXPECT_EQ(run->playCount("sounds/fish.ogg"), walks ? 1 : 0);
+  }
+}
+
+// A pad shows blue with no body for its first second, then goes round its cycle a colour a
+// second, each colour throwing the hero its own way, as level 13's pads do.
+TEST(HazardKinds, AColourPadSwitchesEverySecondAndEachColourThrowsItsOwnWay) {
+  const std::string pad =
+      R"({"piece": "colourPad", "x": 240, "y": 260, "cycle": [{"colour": "red", "vx": 60,
+          "vy": -170}, {"colour": "blue", "vx": -100, "vy": -300}, {"colour": "green", "vx": 0,
+          "vy": -250}]})";
+  struct Shown {
+    const char* file;
+    eng::Vec2 throwing;
+  };
+  const Shown cycle[] = {{"img/fase13/jump_red.png", {60, -170}},
+                         {"img/fase13/jump_blue.png", {-100, -300}},
+                         {"img/fase13/jump_green.png", {0, -250}}};
+  for (int second = 0; second <= 3; ++second) {
+    SCOPED_TRACE(second);
+    auto run = play(onFloor(40, pad));
+    run->t.frames(30 * second + 1);
+    const std::vector<eng::DisplayObject*> pads = run->where([](eng::DisplayObject& o) {
+      const auto* img = dynamic_cast<const eng::Image*>(&o);
+      return img && img->x() == 240 && img->file().starts_with("img/fase13/jump_");
+    });
+    ASSERT_EQ(pads.size(), 1u);  // the old one went
+    const auto& shown = static_cast<const eng::Image&>(*pads[0]);
+    if (second == 0) {
+      EXPECT_EQ(shown.file(), "img/fase13/jump_blue.png");
+      EXPECT_EQ(shown.body(), nullptr);
+      continue;
+    }
+    const Shown& expected = cycle[(second - 1) % 3];
+    EXPECT_EQ(shown.file(), expected.file);
+    EXPECT_EQ(shown.myName, "circle");
+    eng::DisplayObject* hero = run->hero();
+    hero->setPosition(240, 220);  // just above the pad's top
+    hero->body()->setLinearVelocity(0, 0);
+    ASSERT_TRUE(run->t.runUntil([&] { return hero->body()->linearVelocity().y < -100; }, 15));
+    EXPECT_NEAR(hero->body()->linearVelocity().x, expected.throwing.x, 0.5);
+    EXPECT_NEAR(hero->body()->linearVelocity().y, expected.throwing.y, 0.5);
   }
 }
 

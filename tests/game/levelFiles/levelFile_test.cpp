@@ -61,6 +61,10 @@ struct Refusal {
 TEST(LevelFile, RefusesABadFileNamingTheField) {
   const std::string gear =
       R"({"piece": "picture", "file": "img/fase5/engrenagem.png", "w": 14, "h": 14, "x": 1, "y": 2)";
+  const std::string pad = R"({"piece": "colourPad", "x": 80, "y": 220, "cycle": [)";
+  const auto threeOf = [](const std::string& colour) {
+    return "{" + colour + "}, {" + colour + "}, {" + colour + "}]}";
+  };
   const Refusal cases[] = {
       {"not JSON", "{\"version\": 1,", "", "not valid JSON"},
       {"empty", "", "", "empty"},
@@ -113,6 +117,16 @@ TEST(LevelFile, RefusesABadFileNamingTheField) {
       {"crumbling rock that never crumbles",
        level(R"({"piece": "crumblingRock", "x": 1, "y": 2, "ms": 0})"), "pieces[0].ms",
        "out of range (1 to 600000)"},
+      {"colour pad of two colours",
+       level(pad +
+             R"({"colour": "red", "vx": 0, "vy": -300}, {"colour": "blue", "vx": 0, "vy": 0}]})"),
+       "pieces[0].cycle", "not 3 colours"},
+      {"colour pad of no such colour",
+       level(pad + threeOf(R"("colour": "pink", "vx": 0, "vy": 0)")), "pieces[0].cycle[0].colour",
+       "no such choice 'pink'"},
+      {"colour pad throw out of range",
+       level(pad + threeOf(R"("colour": "red", "vx": 0, "vy": -2001)")), "pieces[0].cycle[0].vy",
+       "out of range (-2000 to 2000)"},
       {"saw orbit without its centre", level(R"({"piece": "saw", "x": 1, "y": 2, "orbit": {}})"),
        "pieces[0].orbit.x", "missing"},
   };

@@ -60,6 +60,8 @@ constexpr const char* kEveryField = R"({
     {"piece": "waterFloor", "left": -50, "top": 270, "w": 630, "h": 1},
     {"piece": "fish", "x": 453, "y": 200},
     {"piece": "waterBall", "x": 1300, "y": 160, "layer": 2},
+    {"piece": "colourPad", "x": 80, "y": 220.5, "layer": 3, "cycle": [{"colour": "red", "vx": 60, "vy": -170},
+     {"colour": "green", "vx": 0, "vy": -300}, {"colour": "blue", "vx": -100.5, "vy": -300}]},
     {"piece": "box", "left": 1, "top": 2, "w": 3, "h": 4, "tag": "water", "body": {"sensor": true}},
     {"piece": "hero", "layer": 1},
     {"piece": "startBlock"},
